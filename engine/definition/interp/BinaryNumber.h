@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// VESK's only numeric type: an integer of unbounded size held as a two's-complement bit
+// string, most significant (sign) bit first. The bit length is part of the value and is
+// observable (>>> and emitted bit widths depend on it), so operations define the length of
+// their result and never normalise it silently.
+class BinaryNumber {
+public:
+    // Largest count `<<` accepts: a bigger (or negative) count is refused so that a value cannot
+    // grow without bound.
+    static constexpr int32_t kMaxLeftShift = 65536;
+
+    // Zero, as the two bits "00".
+    BinaryNumber();
+
+    // Takes a non-empty string of '0' and '1' as it stands (sign bit first).
+    static BinaryNumber fromBits(std::string bits);
+    // The shortest two's-complement form of v (at least two bits, like the literal forms).
+    static BinaryNumber fromInt(int64_t v);
+    // The shortest form of v with a '0' sign bit (at least two bits).
+    static BinaryNumber fromUint64(uint64_t v);
+    // A literal written in the definition or the program: the magnitude's binary digits with a
+    // '0' sign bit in front, negated when `negative`. Digits must be valid for the base
+    // (2, 8, 10 or 16); an empty digit string is zero. Leading zeros in the text do not count
+    // in the length: "0005" and "5" both give 0101.
+    static BinaryNumber fromText(std::string_view digits, int base, bool negative = false);
+    // 1 ("01") or 0 ("00").
+    static BinaryNumber truth(bool value);
+
+    const std::string& bits() const { return m_bits; }
+    size_t length() const { return m_bits.size(); }
+    bool isZero() const;
+    bool isNegative() const { return m_bits[0] == '1'; }
+    // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
+    // sign bit, as if the value were sign-extended.
+    bool bitAt(size_t index) const;
+
+    // Every place that needs an ordinary integer goes through this: a value that does not fit
+    // in 32 bits gives -2147483648.
+    int32_t toInt32() const;
+    std::string toDecimal() const;
+    // Base 2, 8 or 16, upper-case digits, left-padded with '0' to the digits `bitWidth` bits
+    // need. The value is read as unsigned bits of its current length.
+    std::string toBase(int base, int bitWidth) const;
+
+    // The same number with the sign bit repeated on the left up to `len` bits (never shorter).
+    BinaryNumber signExtended(size_t len) const;
+    // The same number without redundant leading sign bits (at least two bits kept).
+    BinaryNumber trimmed() const;
+    // Exactly `width` bits (width >= 1): sign-extended, or cut to the lowest `width` bits.
+    BinaryNumber resized(size_t width) const;
+
+    // Logical operators: 1 or 0.
+    static BinaryNumber logicalOr(const BinaryNumber& a, const BinaryNumber& b);
+    static BinaryNumber logicalXor(const BinaryNumber& a, const BinaryNumber& b);
+    static BinaryNumber logicalAnd(const BinaryNumber& a, const BinaryNumber& b);
+    BinaryNumber logicalNot() const;
+
+    // Bitwise on the operands sign-extended to the longer length.
+    friend BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b);
+    friend BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b);
+    friend BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b);
+    BinaryNumber operator~() const;
+
+    // Signed comparison of the numbers, not of the bit strings.
+    static int compare(const BinaryNumber& a, const BinaryNumber& b);
+
+    // Exact arithmetic. The result of + - * / % and of unary - has the longer operand's length,
+    // or the shortest length that holds the value when that is more (for + and - at most one
+    // bit more). Example: 0 - 8 is 11000, 8 - 16 is 111000.
+    friend BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b);
+    friend BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b);
+    friend BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b);
+    // Truncating toward zero; a zero divisor gives 0.
+    friend BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b);
+    // Sign follows the dividend; a zero divisor gives 0.
+    friend BinaryNumber operator%(const BinaryNumber& a, const BinaryNumber& b);
+    BinaryNumber operator-() const;
+
+    // Shifts by a count already converted to int; a count of 0 returns the operand unchanged.
+    // A negative count, or a `<<` count above kMaxLeftShift, throws ShiftCountError. `>>` gives
+    // 00 or 11 once the count reaches length - 1; `>>>` gives 00 once it reaches the length.
+    BinaryNumber shiftLeft(int32_t n) const;
+    BinaryNumber shiftRightArithmetic(int32_t n) const;
+    BinaryNumber shiftRightLogical(int32_t n) const;
+
+    // Exact bit-string equality (length included), for tests and tables.
+    bool sameBits(const BinaryNumber& other) const { return m_bits == other.m_bits; }
+
+private:
+    explicit BinaryNumber(std::string bits) : m_bits(std::move(bits)) {}
+    std::string m_bits;
+};
+
+// Raised for a shift count that would make a value grow without bound or is negative; the
+// interpreter turns it into a runtime error of the VESK line.
+struct ShiftCountError {
+    std::string message;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// Character classes of program text as the POSIX locale has them. Program lines are bytes and
+// only ASCII reaches the analysis, so these never depend on the process locale.
+
+inline bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+inline bool isAsciiHexDigit(char c) {
+    return isAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Letters, digits and '_': what label names and keywords are made of.
+inline bool isNameChar(char c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '_';
+}
+
+inline char toUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "definition/interp/BinaryNumber.h"
+#include "run/ErrHandler.h"
+
+class DefinitionContext;
+class KeywordsGroup;
+class LabelTableList;
+
+// One name that the program defines: a label, or the name of a macro replacement. The
+// operations that enter names into the table are class-wide and take the table.
+class LabelTable : public ErrHandler {
+public:
+    // Entry types.
+    enum Type {
+        OrdinaryLabel = 0,
+        MacroReplacementName = 1,
+        AutomaticLabel = 2,  // a label of a macro body, renamed in every expansion
+        ParameterLabel = 3   // a label whose name is a macro argument
+    };
+    // Subject codes of the reserved-word check: what kind of name collides.
+    enum Subject {
+        MacroReplacementSubject = 0,
+        MacroParameterSubject = 1,
+        MacroBodyLabelSubject = 2,
+        LabelSubject = 3,
+        AutomaticLabelSubject = 4,
+        ParameterLabelSubject = 5
+    };
+
+    LabelTable(std::string name, int type, std::uint16_t expansionNumber, BinaryNumber value);
+
+    const std::string& name() const { return m_name; }
+    int type() const { return m_type; }
+    std::uint16_t expansionNumber() const { return m_expansionNumber; }
+    const BinaryNumber& value() const { return m_value; }
+    void setValue(BinaryNumber value) { m_value = std::move(value); }
+
+    // Enters the label of a line in the first assembly pass: refused (after reporting) when
+    // the name is taken or reserved; otherwise appended with the current asmLC as value. The
+    // marks are the line's label field type mark and origin row mark. True if appended.
+    static bool insertLabelInLabelTableListIfValid(const std::string& name,
+                                                   const BinaryNumber& macroRowIndex,
+                                                   const BinaryNumber& originalRowIndex,
+                                                   LabelTableList& list, int labelTypeMark,
+                                                   int originRowMark,
+                                                   DefinitionContext& definition);
+
+    // Reports and returns true when `name` equals a reserved word of the definition; the
+    // subject code picks the start of the message.
+    static bool isReservedWord(const std::string& name, int subject,
+                               const BinaryNumber& macroRowIndex,
+                               const BinaryNumber& originalRowIndex,
+                               const DefinitionContext& definition);
+
+    // The group of the first reserved word equal to `name`, or null; nothing is reported
+    // (except the fatal errors of a broken keywords block).
+    static const KeywordsGroup* findReservedWordGroup(const std::string& name,
+                                                      const BinaryNumber& macroRowIndex,
+                                                      const BinaryNumber& originalRowIndex,
+                                                      const DefinitionContext& definition);
+
+    // The kind of a reserved word by its group's name: as it stands in the reserved-word
+    // message ("register name '") and in the operand message ("register name").
+    static std::string reservedWordKindText(const std::string& groupName);
+    static std::string operandKindText(const std::string& groupName);
+    static std::string subjectText(int subject);
+
+private:
+    std::string m_name;
+    int m_type;
+    std::uint16_t m_expansionNumber;
+    BinaryNumber m_value;
+};
+
+// The label table of one assembling: its entries in insertion order, with an index by name
+// so that lookups stay fast in big programs. Entries are never removed and never move.
+class LabelTableList {
+public:
+    // The first entry of that name, or null.
+    LabelTable* find(const std::string& name);
+    const LabelTable* find(const std::string& name) const;
+
+    LabelTable& append(LabelTable entry);
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    void clear();
+
+    std::list<LabelTable>::const_iterator begin() const { return m_entries.begin(); }
+    std::list<LabelTable>::const_iterator end() const { return m_entries.end(); }
+
+    // Enters the name of a macro replacement (first macro pass), checked against the
+    // macro-parameter prefix, the macros already entered and the reserved words; the row
+    // indexes are those of the macro's begin line. True if appended.
+    bool registerMacroReplacement(const std::string& name, const BinaryNumber& macroRowIndex,
+                                  const BinaryNumber& originalRowIndex,
+                                  const DefinitionContext& definition);
+
+private:
+    std::list<LabelTable> m_entries;
+    std::unordered_map<std::string, LabelTable*> m_index;
+};

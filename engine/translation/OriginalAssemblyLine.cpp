@@ -1,0 +1,328 @@
+#include "translation/OriginalAssemblyLine.h"
+
+#include <ostream>
+
+#include "definition/interp/Settings.h"
+#include "run/DefinitionContext.h"
+#include "translation/CharClass.h"
+#include "translation/MachineCodePieces.h"
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Whether `c` opens a string in the string-quote mode: 1 single quotes, 2 double quotes,
+// 3 either; in any other mode quotes are ordinary text.
+bool opensString(char c, int stringQuoteMode) {
+    if (c == '\'') {
+        return stringQuoteMode == 1 || stringQuoteMode == 3;
+    }
+    if (c == '"') {
+        return stringQuoteMode == 2 || stringQuoteMode == 3;
+    }
+    return false;
+}
+
+// A quote after an odd number of backslashes is escaped.
+bool isEscaped(const std::string& text, std::size_t pos) {
+    std::size_t count = 0;
+    while (pos > count && text[pos - count - 1] == '\\') {
+        ++count;
+    }
+    return count % 2 == 1;
+}
+
+// For every character of a code part (whose strings are known to be well formed): whether it
+// belongs to a string, delimiters included.
+std::vector<bool> stringMask(const std::string& code, int stringQuoteMode) {
+    std::vector<bool> inside(code.size(), false);
+    char open = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (open != 0) {
+            inside[i] = true;
+            if (c == open && !isEscaped(code, i)) {
+                open = 0;
+            }
+        } else if (opensString(c, stringQuoteMode)) {
+            open = c;
+            inside[i] = true;
+        }
+    }
+    return inside;
+}
+
+void foldCase(std::string& code, int stringQuoteMode) {
+    const std::vector<bool> inside = stringMask(code, stringQuoteMode);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!inside[i]) {
+            code[i] = toUpperAscii(code[i]);
+        }
+    }
+}
+
+// TABs become spaces and runs of spaces one space, outside strings only.
+std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
+    const std::vector<bool> inside = stringMask(code, stringQuoteMode);
+    std::string out;
+    out.reserve(code.size());
+    bool afterSpace = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (inside[i]) {
+            out += code[i];
+            afterSpace = false;
+            continue;
+        }
+        if (isBlank(code[i])) {
+            if (!afterSpace) {
+                out += ' ';
+            }
+            afterSpace = true;
+            continue;
+        }
+        out += code[i];
+        afterSpace = false;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- Piece levels ----
+
+OriginalAssemblyLine::PieceLevels::PieceLevels() : levels(1) {}
+
+OriginalAssemblyLine::PieceLevels::~PieceLevels() = default;
+
+OriginalAssemblyLine::PieceLevels::PieceLevels(const PieceLevels&) : levels(1) {}
+
+OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
+    const PieceLevels&) {
+    levels.clear();
+    levels.resize(1);
+    current = 0;
+    return *this;
+}
+
+OriginalAssemblyLine::PieceLevels::PieceLevels(PieceLevels&& other) noexcept
+    : levels(std::move(other.levels)), current(other.current) {
+    other.levels.clear();
+    other.levels.resize(1);
+    other.current = 0;
+}
+
+OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
+    PieceLevels&& other) noexcept {
+    if (this != &other) {
+        levels = std::move(other.levels);
+        current = other.current;
+        other.levels.clear();
+        other.levels.resize(1);
+        other.current = 0;
+    }
+    return *this;
+}
+
+void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
+    currentPieces().push_back(std::move(piece));
+}
+
+void OriginalAssemblyLine::clearCurrentPieceLevel() {
+    currentPieces().clear();
+}
+
+void OriginalAssemblyLine::raisePieceLevel() {
+    ++m_pieces.current;
+    if (m_pieces.levels.size() <= m_pieces.current) {
+        m_pieces.levels.resize(m_pieces.current + 1);
+    }
+    m_pieces.levels[m_pieces.current].clear();
+}
+
+void OriginalAssemblyLine::popPieceLevel() {
+    if (m_pieces.current == 0) {
+        clearCurrentPieceLevel();
+        return;
+    }
+    m_pieces.levels.resize(m_pieces.current);
+    --m_pieces.current;
+}
+
+void OriginalAssemblyLine::resetPieceLevels() {
+    m_pieces.levels.clear();
+    m_pieces.levels.resize(1);
+    m_pieces.current = 0;
+}
+
+// ---- Diagnostics ----
+
+void OriginalAssemblyLine::reportError(const std::string& message,
+                                       const std::string& positionWord) const {
+    error(positionWord, rowNumberText(), macroRowNumberText(), message);
+}
+
+void OriginalAssemblyLine::reportFatal(const std::string& message) const {
+    fatalError("in", rowNumberText(), macroRowNumberText(), message);
+}
+
+void OriginalAssemblyLine::reportWarning(const std::string& message) const {
+    warning(rowNumberText(), macroRowNumberText(), message);
+}
+
+// ---- Preparation ----
+
+std::string OriginalAssemblyLine::cutComment(const std::string& text, char commentSign,
+                                             int stringQuoteMode) const {
+    char open = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 128) {
+            reportError("Non-ASCII characters cannot be used (except in comments)!");
+            return {};
+        }
+        if (open == 0) {
+            if (c == commentSign) {
+                return text.substr(0, i);
+            }
+            if (opensString(c, stringQuoteMode)) {
+                open = c;
+            }
+            continue;
+        }
+        if (c != '\'' && c != '"') {
+            continue;
+        }
+        const bool escaped = isEscaped(text, i);
+        if (c == open) {
+            if (!escaped) {
+                open = 0;
+            }
+        } else if (!escaped) {
+            // A quote of the other kind must be escaped inside a string, whatever the mode.
+            reportError(
+                open == '\''
+                    ? "String opened with single quote cannot be closed with double quote!"
+                    : "String opened with double quote cannot be closed with single quote!");
+            return {};
+        }
+    }
+    if (open != 0) {
+        reportError(open == '\'' ? "String opened with single quote is not closed!"
+                                 : "String opened with double quote is not closed!");
+        return {};
+    }
+    return text;
+}
+
+void OriginalAssemblyLine::prepare(const std::string& text, std::uint16_t row,
+                                   DefinitionContext& definition, int stringQuoteMode) {
+    // The definition context always carries a settings record, so the missing-settings fatal
+    // error of older engines cannot arise here.
+    const Settings& settings = definition.settings();
+
+    assemblyLine = text;
+    originalRowIndex = BinaryNumber::fromInt(row);
+    macroRowIndex = BinaryNumber();
+
+    std::string code = cutComment(text, settings.commentSign, stringQuoteMode);
+    if (!code.empty() && settings.ignoreCase) {
+        foldCase(code, stringQuoteMode);
+    }
+
+    if (code.empty() || isBlank(code[0])) {
+        labelField.clear();
+        labelFieldProcessed = 1;
+        labelFieldType = EmptyLabel;
+    } else {
+        const std::size_t end = code.find_first_of(" \t");
+        if (end == std::string::npos) {
+            labelField = code;
+            code.clear();
+        } else {
+            labelField = code.substr(0, end);
+            code.erase(0, end);
+        }
+        labelFieldProcessed = 0;
+        labelFieldType = NormalLabel;
+    }
+
+    if (!labelField.empty() && !checkLabelWhenPrepared(settings)) {
+        code.clear();
+    }
+
+    if (!code.empty()) {
+        code = normaliseWhiteSpace(code, stringQuoteMode);
+    }
+
+    if (code.empty() || code == " ") {
+        instructionFieldProcessed = 0;
+        mnemonicRowType = EmptyRow;
+        // A row without label and without instruction is done.
+        rowTranslationMark = labelFieldProcessed == 1 ? 1 : 0;
+    } else {
+        instructionFieldProcessed = 1;
+        mnemonicRowType = InstructionRow;
+        rowTranslationMark = 0;
+        // Format strings are compared against text of exactly this shape.
+        if (code.back() != ' ') {
+            code += ' ';
+        }
+        code += '\n';
+    }
+
+    originRowMark = 0;
+    machineCode.clear();
+    address = BinaryNumber();
+    startAddress = BinaryNumber();
+    instructionField = std::move(code);
+}
+
+// ---- Debugging ----
+
+void OriginalAssemblyLine::dump(std::ostream& out) const {
+    out << "Assembly line=" << assemblyLine << '\n';
+    out << "Original row index =" << originalRowIndex.toDecimal() << '\n';
+    out << "Macro row index=" << macroRowIndex.toDecimal() << '\n';
+    out << (labelFieldProcessed == 1 ? "Label field processed mark = Label Field Processed"
+                                     : "Label field processed mark = Label Field NOT Processed")
+        << '\n';
+    switch (labelFieldType) {
+        case NormalLabel:
+            out << "Label field type mark = normal label\n";
+            break;
+        case EmptyLabel:
+            out << "Label field type mark = empty label field\n";
+            break;
+        default:
+            out << "LABEL ERROR => INIT STAGE!!\n";
+            break;
+    }
+    out << (instructionFieldProcessed == 0
+                ? " Instruction field processed mark = Instruction Field Processed"
+                : " Instruction field processed mark = Instruction Field NOT Processed")
+        << '\n';
+    switch (mnemonicRowType) {
+        case EmptyRow:
+            out << "Mnemonic row type = Empty Instruction Row\n";
+            break;
+        case InstructionRow:
+            out << "Mnemonic row type = normal Insructon\n";
+            break;
+        default:
+            out << "INSTRUCTION ERROR => INIT STAGE!!\n";
+            break;
+    }
+    out << (originRowMark == 0 ? "Origin row mark = row from original file"
+                               : "ERROR ROW MARK => INIT STAGE!!")
+        << '\n';
+    out << (rowTranslationMark == 1 ? "Row translation mark = row transleted"
+                                    : "Row translation mark = row NOT transleted")
+        << '\n';
+    out << "Machine code =" << machineCode << '\n';
+    out << "Address =" << address.toDecimal() << '\n';
+    out << "Start address =" << startAddress.toDecimal() << '\n';
+    out << "Label field =" << labelField << '\n';
+    out << "Instruction field=" << instructionField << '\n';
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definition/interp/BinaryNumber.h"
+#include "run/ErrHandler.h"
+
+class DefinitionContext;
+class MachineCodeBase;
+class Settings;
+
+// One line of the assembly program with the marks that the phases set on it. Every
+// diagnostic about the line is raised by the line itself, located at its row indexes.
+//
+// The phases read and write the data fields directly; the behaviour is spread over several
+// files: preparation and the piece levels here, the label name rules in LabelNameRules.cpp,
+// and the recognisers and format matching in their own files.
+class OriginalAssemblyLine : public ErrHandler {
+public:
+    // Label field type marks.
+    enum LabelType {
+        NormalLabel = 0,
+        EmptyLabel = 1,
+        MacroName = 2,
+        AutomaticLabel = 3,
+        ParameterLabel = 4
+    };
+    // Mnemonic row types.
+    enum RowType {
+        EmptyRow = 0,
+        InstructionRow = 1,
+        MacroCallRow = 2,
+        MacroExpansionEndRow = 3,
+        MacroBeginRow = 4,
+        MacroEndRow = 5
+    };
+    // The pieces of one nesting level, in the order of the calls that made them.
+    using Pieces = std::vector<std::unique_ptr<MachineCodeBase>>;
+
+    // A copy takes every field but no pieces (see PieceLevels).
+    OriginalAssemblyLine() = default;
+    ~OriginalAssemblyLine() override = default;
+    OriginalAssemblyLine(const OriginalAssemblyLine&) = default;
+    OriginalAssemblyLine& operator=(const OriginalAssemblyLine&) = default;
+    OriginalAssemblyLine(OriginalAssemblyLine&&) = default;
+    OriginalAssemblyLine& operator=(OriginalAssemblyLine&&) = default;
+
+    // ---- Preparation (the program reader, once per line) ----
+
+    // Cuts the comment, folds case, splits label and instruction field, normalises white
+    // space, checks the label and sets the row marks. Errors are errors of this line; after
+    // one the line goes on with an empty code part.
+    void prepare(const std::string& text, std::uint16_t row, DefinitionContext& definition,
+                 int stringQuoteMode);
+
+    // ---- Label name rules ----
+
+    // The check of the first assembly pass, by the label field type mark. False (after
+    // reporting) when the label must not be entered.
+    bool validateLabelNameLexicalAndLength(const Settings& settings) const;
+
+    // ---- Diagnostics of this line ----
+
+    std::string rowNumberText() const { return originalRowIndex.toDecimal(); }
+    std::string macroRowNumberText() const { return macroRowIndex.toDecimal(); }
+    void reportError(const std::string& message, const std::string& positionWord = "in") const;
+    [[noreturn]] void reportFatal(const std::string& message) const;
+    void reportWarning(const std::string& message) const;
+
+    // ---- Machine code piece levels ----
+
+    // Level 0 is the format being matched; each nested replacement call works one level up.
+    void appendPiece(std::unique_ptr<MachineCodeBase> piece);
+    Pieces& currentPieces() { return m_pieces.levels[m_pieces.current]; }
+    const Pieces& currentPieces() const { return m_pieces.levels[m_pieces.current]; }
+    unsigned currentPieceLevel() const { return m_pieces.current; }
+    const std::vector<Pieces>& pieceLevels() const { return m_pieces.levels; }
+    // Deletes the pieces of the current level.
+    void clearCurrentPieceLevel();
+    // Enters a nested call: the next level becomes current and starts empty.
+    void raisePieceLevel();
+    // Leaves a nested call: the current level's pieces are deleted and the level below
+    // becomes current. At level 0 the level is only cleared.
+    void popPieceLevel();
+    // Back to one empty level.
+    void resetPieceLevels();
+
+    // ---- Debugging ----
+
+    void dump(std::ostream& out) const;
+
+    // ---- Data ----
+
+    std::string assemblyLine;  // the raw text as read
+    BinaryNumber originalRowIndex = BinaryNumber::fromInt(1);
+    BinaryNumber macroRowIndex;   // 0 for rows of the program file
+    int labelFieldProcessed = 0;  // 1: processed, or nothing to process
+    int labelFieldType = EmptyLabel;
+    int instructionFieldProcessed = 1;  // 0: processed, or empty
+    int mnemonicRowType = InstructionRow;
+    int originRowMark = 0;       // 0 file row, -1 macro definition, else the expansion number
+    int rowTranslationMark = 0;  // 1: the assembly passes skip the row
+    std::string machineCode;     // '0' and '1', memory words separated by '#'
+    BinaryNumber address;
+    BinaryNumber startAddress;
+    std::string labelField;
+    // The instruction text in its normalised shape: a leading space, single spaces outside
+    // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
+    std::string instructionField;
+    bool outputMark = true;  // cleared for lines translated by a directive
+
+private:
+    std::string cutComment(const std::string& text, char commentSign, int stringQuoteMode) const;
+    bool checkLabelWhenPrepared(const Settings& settings) const;
+
+    // Pieces belong to the match in progress on one line and are never shared: a copy of the
+    // levels is one empty level, and a moved-from line keeps one empty level too.
+    class PieceLevels {
+    public:
+        PieceLevels();
+        ~PieceLevels();
+        PieceLevels(const PieceLevels&);
+        PieceLevels& operator=(const PieceLevels&);
+        PieceLevels(PieceLevels&& other) noexcept;
+        PieceLevels& operator=(PieceLevels&& other) noexcept;
+
+        std::vector<Pieces> levels;  // never empty
+        unsigned current = 0;
+    };
+
+    PieceLevels m_pieces;
+};

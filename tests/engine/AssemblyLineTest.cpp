@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AssemblingFixture.h"
+#include "run/Exceptions.h"
+#include "translation/MachineCodePieces.h"
+#include "translation/OriginalAssemblyLine.h"
+
+namespace {
+
+using Line = OriginalAssemblyLine;
+
+class AssemblyLineTest : public AssemblingFixture {
+protected:
+    Line prepared(const std::string& text, int mode, std::uint16_t row = 1) {
+        Line line;
+        line.prepare(text, row, *definition, mode);
+        return line;
+    }
+};
+
+// What preparing one line text must give.
+struct PreparedCase {
+    const char* name;
+    std::string text;
+    int mode;
+    std::string label;
+    std::string instruction;
+    int labelProcessed;
+    int labelType;
+    int instructionProcessed;
+    int rowType;
+    int translated;
+    std::string message;  // the console text, empty when the line is sound
+};
+
+std::string errorAt1(const std::string& message) {
+    return "Error in line 1: " + message + "\n";
+}
+
+TEST_F(AssemblyLineTest, FieldsAndMarksOfPreparedLines) {
+    const std::vector<PreparedCase> cases = {
+        {"label and instruction", "LOOP ADD R1", 0, "LOOP", " ADD R1 \n", 0, 0, 1, 1, 0, ""},
+        {"indented, spaces and TABs collapse", " ADD  R1,\tR2", 0, "", " ADD R1, R2 \n", 1, 1, 1, 1,
+         0, ""},
+        {"TAB indentation", "\tADD R1\t", 0, "", " ADD R1 \n", 1, 1, 1, 1, 0, ""},
+        {"empty line", "", 0, "", "", 1, 1, 0, 0, 1, ""},
+        {"comment only", "; just words", 0, "", "", 1, 1, 0, 0, 1, ""},
+        {"blanks only", " \t ", 0, "", " ", 1, 1, 0, 0, 1, ""},
+        {"label only", "LOOP", 0, "LOOP", "", 0, 0, 0, 0, 0, ""},
+        {"label and comment", "LOOP\t ; here", 0, "LOOP", " ", 0, 0, 0, 0, 0, ""},
+        {"comment sign inside a string", " DB 'a;b' ; c", 3, "", " DB 'a;b' \n", 1, 1, 1, 1, 0, ""},
+        {"one backslash escapes the quote", " DB 'a\\';b' ; c", 3, "", " DB 'a\\';b' \n", 1, 1, 1,
+         1, 0, ""},
+        {"two backslashes do not", " DB 'a\\\\';b' ; c", 3, "", " DB 'a\\\\' \n", 1, 1, 1, 1, 0,
+         ""},
+        {"double quotes are text in mode 1", " DB \"a;b\"", 1, "", " DB \"a \n", 1, 1, 1, 1, 0, ""},
+        {"single quotes are text in mode 2", " DB 'a;b'", 2, "", " DB 'a \n", 1, 1, 1, 1, 0, ""},
+        {"no strings without a mode", " DB \"a;b\"", 0, "", " DB \"a \n", 1, 1, 1, 1, 0, ""},
+        {"blanks inside strings stay", " DB  \"a  \tb\"  , 1", 2, "", " DB \"a  \tb\" , 1 \n", 1, 1,
+         1, 1, 0, ""},
+        {"escaped other quote inside a string", " DB 'a\\\"b'", 1, "", " DB 'a\\\"b' \n", 1, 1, 1,
+         1, 0, ""},
+        {"non-ASCII in a comment", " NOP ; \xC3\xA9t\xC3\xA9", 0, "", " NOP \n", 1, 1, 1, 1, 0, ""},
+        {"non-ASCII before the comment", "X DB 1 \xC3\xA9 ; ok", 0, "", "", 1, 1, 0, 0, 1,
+         errorAt1("Non-ASCII characters cannot be used (except in comments)!")},
+        {"non-ASCII inside a string", " DB '\xC3\xA9'", 1, "", "", 1, 1, 0, 0, 1,
+         errorAt1("Non-ASCII characters cannot be used (except in comments)!")},
+        {"single-quoted string left open", " DB 'abc ; c", 1, "", "", 1, 1, 0, 0, 1,
+         errorAt1("String opened with single quote is not closed!")},
+        {"double-quoted string left open", " DB \"ab\\\"", 2, "", "", 1, 1, 0, 0, 1,
+         errorAt1("String opened with double quote is not closed!")},
+        {"double quote inside a single-quoted string", " DB 'a\"b'", 1, "", "", 1, 1, 0, 0, 1,
+         errorAt1("String opened with single quote cannot be closed with double quote!")},
+        {"single quote inside a double-quoted string", " DB \"a'b\"", 3, "", "", 1, 1, 0, 0, 1,
+         errorAt1("String opened with double quote cannot be closed with single quote!")},
+    };
+    for (const PreparedCase& c : cases) {
+        console.clear();
+        const Line line = prepared(c.text, c.mode);
+        EXPECT_EQ(line.assemblyLine, c.text) << c.name;
+        EXPECT_EQ(line.labelField, c.label) << c.name;
+        EXPECT_EQ(line.instructionField, c.instruction) << c.name;
+        EXPECT_EQ(line.labelFieldProcessed, c.labelProcessed) << c.name;
+        EXPECT_EQ(line.labelFieldType, c.labelType) << c.name;
+        EXPECT_EQ(line.instructionFieldProcessed, c.instructionProcessed) << c.name;
+        EXPECT_EQ(line.mnemonicRowType, c.rowType) << c.name;
+        EXPECT_EQ(line.rowTranslationMark, c.translated) << c.name;
+        EXPECT_EQ(console.all, c.message) << c.name;
+    }
+}
+
+TEST_F(AssemblyLineTest, IgnoreCaseSparesTheStringsOfTheMode) {
+    settings().ignoreCase = true;
+    const struct {
+        int mode;
+        std::string instruction;
+    } cases[] = {
+        {1, " ADD 'ab', \"CD\" \n"},
+        {2, " ADD 'AB', \"cd\" \n"},
+        {3, " ADD 'ab', \"cd\" \n"},
+        {0, " ADD 'AB', \"CD\" \n"},
+    };
+    for (const auto& c : cases) {
+        const Line line = prepared("loop add 'ab', \"cd\" ; comment", c.mode);
+        EXPECT_EQ(line.labelField, "LOOP") << c.mode;
+        EXPECT_EQ(line.instructionField, c.instruction) << c.mode;
+    }
+    EXPECT_EQ(console.all, "");
+}
+
+TEST_F(AssemblyLineTest, ErrorsNameTheLineRowAndCount) {
+    const Line line = prepared(" DB 'x", 1, 42);
+    EXPECT_EQ(line.originalRowIndex.toDecimal(), "42");
+    EXPECT_EQ(line.macroRowIndex.toDecimal(), "0");
+    EXPECT_EQ(console.pieces, (std::vector<std::pair<int, std::string>>{
+                                  {42, "Error in line 42:"},
+                                  {0, " String opened with single quote is not closed!\n"}}));
+    EXPECT_EQ(counter.toInt32(), 1);
+}
+
+TEST_F(AssemblyLineTest, OtherCommentSign) {
+    settings().commentSign = '#';
+    const Line line = prepared("L1 MOV A;B # rest", 0);
+    EXPECT_EQ(line.labelField, "L1");
+    EXPECT_EQ(line.instructionField, " MOV A;B \n");
+}
+
+// Label rules when a line is prepared: without macros, and with a macro-begin keyword set.
+TEST_F(AssemblyLineTest, LabelRulesWhenPrepared) {
+    const struct {
+        bool macros;
+        std::string label;
+        std::string message;
+    } cases[] = {
+        {false, "_", ""},
+        {false, "A_1", ""},
+        {false, "ABCDEFGH", ""},
+        {false, "__X", ""},
+        {false, "ABCDEFGHI",
+         "The maximum label length (8) is exceeded.\n(Label name:\"ABCDEFGHI\")"},
+        {false, "1ABC",
+         "The first character in label must be letter or underscore.\n(Label "
+         "name:\"1ABC\")"},
+        {false, "AB$C",
+         "Label name can contain only letters, numbers, and underscores.\n(Label name:\"AB$C\")"},
+        {false, "%P",
+         "The first character in label must be letter or underscore.\n(Label "
+         "name:\"%P\")"},
+        {true, "__X",
+         "Label name cannot start with two consecutive underscores.\n(Label "
+         "name:\"__X\")"},
+        {true, "%P", ""},
+        {true, "%TOOLONGNAME", ""},
+        {true, "A%",
+         "Label name can contain only letters, numbers, and underscores.\n(Label "
+         "name:\"A%\")"},
+    };
+    settings().macroParameterPrefix = '%';
+    for (const auto& c : cases) {
+        console.clear();
+        settings().macroBegin = c.macros ? "MACRO" : "";
+        const Line line = prepared(c.label + " NOP", 0);
+        EXPECT_EQ(line.labelField, c.label);
+        EXPECT_EQ(console.all, c.message.empty() ? "" : errorAt1(c.message)) << c.label;
+        // A refused label leaves the line without instruction.
+        EXPECT_EQ(line.instructionField, c.message.empty() ? " NOP \n" : "") << c.label;
+    }
+}
+
+TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
+    settings().macroParameterPrefix = '%';
+    settings().maxLabelLength = 6;
+    const struct {
+        int type;
+        std::string label;
+        bool valid;
+        std::string message;
+    } cases[] = {
+        {Line::EmptyLabel, "", true, ""},
+        {Line::NormalLabel, "LOOP", true, ""},
+        {Line::NormalLabel, "%LOOP", false,
+         "Label name %LOOP is illegal.\nThe starting character cannot be macro-prefix character "
+         "%"},
+        {Line::AutomaticLabel, "__L_001", true, ""},
+        {Line::ParameterLabel, "ARG_1", true, ""},
+        {Line::ParameterLabel, "TOOLONG", false,
+         "Label name TOOLONG (as defined by macro parameter) is too long.\nMax length is 6."},
+        {Line::ParameterLabel, "__A", false,
+         "Label name __A (as defined by macro parameter) is illegal.\nIt cannot start with two "
+         "conecutive underscores."},
+        {Line::ParameterLabel, "9A", false,
+         "Label name 9A (as defined by macro parameter) is illegal.\nThe starting character must "
+         "be letter or underscore."},
+        {Line::ParameterLabel, "A.B", false,
+         "Label name A.B (as defined by macro parameter) is illegal.\nThe name can contain only "
+         "letters, digits, and underscores."},
+    };
+    for (const auto& c : cases) {
+        console.clear();
+        Line line;
+        line.labelField = c.label;
+        line.labelFieldType = c.type;
+        line.originalRowIndex = BinaryNumber::fromInt(3);
+        EXPECT_EQ(line.validateLabelNameLexicalAndLength(settings()), c.valid) << c.label;
+        EXPECT_EQ(console.all, c.message.empty() ? "" : "Error in line 3: " + c.message + "\n")
+            << c.label;
+    }
+}
+
+TEST_F(AssemblyLineTest, MacroNameInTheFirstPassIsFatal) {
+    Line line;
+    line.labelField = "M";
+    line.labelFieldType = Line::MacroName;
+    EXPECT_THROW(line.validateLabelNameLexicalAndLength(settings()), AsmFatalError);
+    EXPECT_EQ(console.all,
+              "Error in line 1: Fatal error: In the 1st assembly pass a label type is "
+              "macroReplacementName.\nThat line should be marked as translated. Check the 1st "
+              "macro pass methods.\nLook at the method "
+              "\"OriginalAssemblyLine::validateLabelNameLexicalAndLength.\n");
+    EXPECT_EQ(counter.toInt32(), 0);
+}
+
+// A piece that counts its own destruction, to see who deletes pieces and when.
+class CountingPiece : public MachineCodeBase {
+public:
+    CountingPiece(const std::string& name, int& deleted)
+        : MachineCodeBase(name), m_deleted(deleted) {
+        setVeskBlock();
+    }
+    ~CountingPiece() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
+    int deleted = 0;
+    {
+        Line line;
+        EXPECT_EQ(line.pieceLevels().size(), 1u);
+        line.appendPiece(std::make_unique<CountingPiece>("a", deleted));
+        line.raisePieceLevel();
+        EXPECT_EQ(line.currentPieceLevel(), 1u);
+        line.appendPiece(std::make_unique<CountingPiece>("b", deleted));
+        line.appendPiece(std::make_unique<CountingPiece>("c", deleted));
+        line.popPieceLevel();
+        EXPECT_EQ(deleted, 2);
+        EXPECT_EQ(line.currentPieceLevel(), 0u);
+        ASSERT_EQ(line.currentPieces().size(), 1u);
+        EXPECT_EQ(line.currentPieces()[0]->name(), "a");
+
+        // A raised level starts empty even where an earlier level stood.
+        line.raisePieceLevel();
+        EXPECT_TRUE(line.currentPieces().empty());
+        line.popPieceLevel();
+
+        // Copies never share pieces; a moved-from line keeps a usable empty level.
+        const Line copy = line;
+        EXPECT_EQ(copy.pieceLevels().size(), 1u);
+        EXPECT_TRUE(copy.currentPieces().empty());
+        Line moved = std::move(line);
+        EXPECT_EQ(moved.currentPieces().size(), 1u);
+        EXPECT_TRUE(line.currentPieces().empty());  // NOLINT(bugprone-use-after-move)
+
+        moved.appendPiece(std::make_unique<CountingPiece>("d", deleted));
+        moved.clearCurrentPieceLevel();
+        EXPECT_EQ(deleted, 4);
+        moved.appendPiece(std::make_unique<CountingPiece>("e", deleted));
+    }
+    EXPECT_EQ(deleted, 5);
+}
+
+TEST_F(AssemblyLineTest, DumpListsFieldsAndMarks) {
+    Line line = prepared("LOOP ADD R1", 0, 4);
+    line.machineCode = "0001";
+    line.address = BinaryNumber::fromInt(16);
+    std::ostringstream out;
+    line.dump(out);
+    EXPECT_EQ(out.str(),
+              "Assembly line=LOOP ADD R1\n"
+              "Original row index =4\n"
+              "Macro row index=0\n"
+              "Label field processed mark = Label Field NOT Processed\n"
+              "Label field type mark = normal label\n"
+              " Instruction field processed mark = Instruction Field NOT Processed\n"
+              "Mnemonic row type = normal Insructon\n"
+              "Origin row mark = row from original file\n"
+              "Row translation mark = row NOT transleted\n"
+              "Machine code =0001\n"
+              "Address =16\n"
+              "Start address =0\n"
+              "Label field =LOOP\n"
+              "Instruction field= ADD R1 \n\n");
+
+    Line odd;
+    odd.labelFieldType = Line::AutomaticLabel;
+    odd.mnemonicRowType = Line::MacroCallRow;
+    odd.originRowMark = 3;
+    std::ostringstream oddOut;
+    odd.dump(oddOut);
+    EXPECT_NE(oddOut.str().find("\nLABEL ERROR => INIT STAGE!!\n"), std::string::npos);
+    EXPECT_NE(oddOut.str().find("\nINSTRUCTION ERROR => INIT STAGE!!\n"), std::string::npos);
+    EXPECT_NE(oddOut.str().find("\nERROR ROW MARK => INIT STAGE!!\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AssemblingFixture.h"
+#include "run/Exceptions.h"
+#include "translation/LabelTable.h"
+#include "translation/OriginalAssemblyLine.h"
+
+namespace {
+
+using Line = OriginalAssemblyLine;
+
+const char* const kKeywords = R"(init {}
+integers { imm(8); }
+indexes { idx(4); }
+reserved_words {
+    registers { "R`idx`", "SP" }
+    instructions { "ADD", "NOP" }
+    other { "FOO" }
+    pairs { "A", "AB" }
+    base { "H" }
+    mine { "`pairs`C" }
+}
+instructions { "NOP" = 00000000 }
+)";
+
+class LabelTableTest : public AssemblingFixture {
+protected:
+    void SetUp() override {
+        AssemblingFixture::SetUp();
+        definition->makeBuiltIns().asmLC = BinaryNumber::fromInt(0x40);
+    }
+
+    // Inserts `name` as the label of line `row` (a file row unless `macroRow` is set).
+    bool insert(const std::string& name, int row, int typeMark = Line::NormalLabel,
+                int originMark = 0, int macroRow = 0) {
+        return LabelTable::insertLabelInLabelTableListIfValid(name, BinaryNumber::fromInt(macroRow),
+                                                              BinaryNumber::fromInt(row), table,
+                                                              typeMark, originMark, *definition);
+    }
+
+    static std::string errorAt(int row, const std::string& message) {
+        return "Error in line " + std::to_string(row) + ": " + message + "\n";
+    }
+
+    LabelTableList table;
+};
+
+TEST_F(LabelTableTest, EntriesTakeTypeExpansionAndLocationCounter) {
+    EXPECT_TRUE(insert("LOOP", 1));
+    EXPECT_TRUE(insert("__L_003", 2, Line::AutomaticLabel, 3));
+    EXPECT_TRUE(insert("ARG", 3, Line::ParameterLabel, 4));
+    EXPECT_FALSE(insert("", 4, Line::EmptyLabel));
+    EXPECT_EQ(table.size(), 3u);
+
+    const LabelTable* loop = table.find("LOOP");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->type(), LabelTable::OrdinaryLabel);
+    EXPECT_EQ(loop->expansionNumber(), 0);
+    EXPECT_EQ(loop->value().toInt32(), 0x40);
+    EXPECT_EQ(table.find("__L_003")->type(), LabelTable::AutomaticLabel);
+    EXPECT_EQ(table.find("__L_003")->expansionNumber(), 3);
+    EXPECT_EQ(table.find("ARG")->type(), LabelTable::ParameterLabel);
+    EXPECT_EQ(table.find("loop"), nullptr);  // names compare byte for byte
+    EXPECT_EQ(console.all, "");
+}
+
+TEST_F(LabelTableTest, SecondDefinitionIsRefusedAndTheFirstKeepsItsValue) {
+    EXPECT_TRUE(insert("LOOP", 1));
+    definition->builtIns()->asmLC = BinaryNumber::fromInt(0x99);
+    EXPECT_FALSE(insert("LOOP", 5));
+    EXPECT_EQ(console.all,
+              errorAt(5,
+                      "The name of label cannot be equal to the name of another label.\n(Label "
+                      "name: 'LOOP')"));
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.find("LOOP")->value().toInt32(), 0x40);
+    EXPECT_EQ(counter.toInt32(), 1);
+}
+
+TEST_F(LabelTableTest, CollisionsByNewLabelKindAndExistingEntryType) {
+    const std::string method =
+        "Fatal error: Look at the method \"LabelTable::insertLabelInLabelTableListIfValid\".";
+    const struct {
+        int newMark;
+        int existingType;
+        bool fatal;
+        std::string message;
+    } cases[] = {
+        {Line::NormalLabel, LabelTable::MacroReplacementName, false,
+         "The name of label cannot be equal to the name of macro replacement.\n(Label name: 'X')"},
+        {Line::NormalLabel, LabelTable::ParameterLabel, false,
+         "The name of label cannot be equal to the final name of label defined by macro "
+         "argument.\n(Label name: 'X')"},
+        {Line::NormalLabel, LabelTable::AutomaticLabel, true,
+         method + "The name of ordinary label that is inserting in label table is equal to the "
+                  "final name of automatic label. (1st assembly pass)"},
+        {Line::ParameterLabel, LabelTable::OrdinaryLabel, false,
+         "Label 'X' (defined by macro parameter) cannot be equal to another label."},
+        {Line::ParameterLabel, LabelTable::ParameterLabel, false,
+         "Label 'X' (defined by macro parameter) cannot be equal to another label defined by "
+         "macro parameter."},
+        {Line::ParameterLabel, LabelTable::MacroReplacementName, true,
+         method + "The final name of macro parameter (argument) given label is equal to the name "
+                  "of macro replacement. (1st assembly pass)"},
+        {Line::ParameterLabel, LabelTable::AutomaticLabel, true,
+         method + "The final name of macro parameter given label that is inserting in label "
+                  "table is equal to the finalname of automatic label. (1st assembly pass)"},
+        {Line::AutomaticLabel, LabelTable::OrdinaryLabel, true,
+         method + "The name of automatic label that is inserting in label table is equal to the "
+                  "name of some other label or macro replacement. (1st assembly pass)"},
+        {Line::AutomaticLabel, LabelTable::MacroReplacementName, true,
+         method + "The name of automatic label that is inserting in label table is equal to the "
+                  "name of some other label or macro replacement. (1st assembly pass)"},
+    };
+    for (const auto& c : cases) {
+        table.clear();
+        console.clear();
+        table.append(LabelTable("X", c.existingType, 0, BinaryNumber::fromInt(7)));
+        if (c.fatal) {
+            EXPECT_THROW(insert("X", 2, c.newMark, 1, 9), AsmFatalError) << c.message;
+        } else {
+            EXPECT_FALSE(insert("X", 2, c.newMark, 1, 9)) << c.message;
+        }
+        // Lines of an expansion show the macro line and the call line.
+        EXPECT_EQ(console.all,
+                  "Error in line 9 in macro:\n    Expanded from macro-call in line 2: " +
+                      c.message + "\n");
+        EXPECT_EQ(table.size(), 1u);
+    }
+}
+
+TEST_F(LabelTableTest, ReservedWordsAreRefusedWithTheirKind) {
+    parseDefinition(kKeywords);
+    const struct {
+        std::string name;
+        int typeMark;
+        std::string message;  // empty: the label is entered
+    } cases[] = {
+        {"R7", Line::NormalLabel, "The name of label cannot be equal to register name 'R7'."},
+        {"R15", Line::NormalLabel, "The name of label cannot be equal to register name 'R15'."},
+        {"R16", Line::NormalLabel, ""},  // beyond the 4-bit index
+        {"R07", Line::NormalLabel, ""},  // leading zero
+        {"R", Line::NormalLabel, ""},
+        {"SP", Line::NormalLabel, "The name of label cannot be equal to register name 'SP'."},
+        {"SPX", Line::NormalLabel, ""},
+        {"NOP", Line::NormalLabel, "The name of label cannot be equal to instruction name 'NOP'."},
+        {"FOO", Line::NormalLabel, "The name of label cannot be equal to  keyword 'FOO'."},
+        {"H", Line::NormalLabel, "The name of label cannot be equal to base prefix/sufix 'H'."},
+        {"AB", Line::NormalLabel, "The name of label cannot be equal to  keyword 'AB'."},
+        // A group call tries the group's next keyword when the rest fails after the first.
+        {"ABC", Line::NormalLabel, "The name of label cannot be equal to  keyword 'ABC'."},
+        {"AC", Line::NormalLabel, "The name of label cannot be equal to  keyword 'AC'."},
+        {"ABBC", Line::NormalLabel, ""},
+        {"ADD", Line::AutomaticLabel,
+         "The name of automatic label (obtained by macro expansion) cannot be equal to "
+         "instruction name 'ADD'."},
+        {"SP", Line::ParameterLabel,
+         "The name of label defined by macro-parameter (obtained by macro expansion) cannot be "
+         "equal to register name 'SP'."},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        console.clear();
+        counter = BinaryNumber();  // the cases are more than the error limit
+        ++row;
+        EXPECT_EQ(insert(c.name, row, c.typeMark), c.message.empty()) << c.name;
+        EXPECT_EQ(console.all, c.message.empty() ? "" : errorAt(row, c.message)) << c.name;
+        EXPECT_EQ(table.find(c.name) != nullptr, c.message.empty()) << c.name;
+    }
+}
+
+TEST_F(LabelTableTest, IgnoreCaseComparesKeywordsInUpperCase) {
+    parseDefinition(
+        "init {}\nreserved_words { instructions { \"add\" } }\n"
+        "instructions { \"NOP\" = 0 }");
+    EXPECT_TRUE(insert("ADD", 1));
+    table.clear();
+    settings().ignoreCase = true;
+    EXPECT_FALSE(insert("ADD", 2));
+    EXPECT_EQ(console.all,
+              errorAt(2, "The name of label cannot be equal to instruction name 'ADD'."));
+}
+
+TEST_F(LabelTableTest, OperandKindTexts) {
+    EXPECT_EQ(LabelTable::operandKindText("registers"), "register name");
+    EXPECT_EQ(LabelTable::operandKindText("macro"), "macro-begin/macro-end keyword");
+    EXPECT_EQ(LabelTable::operandKindText("mine"), "keyword");
+    EXPECT_EQ(LabelTable::reservedWordKindText("macro"), "macro-begin/macro-end keyword '");
+    EXPECT_EQ(LabelTable::reservedWordKindText("other"), " keyword '");
+}
+
+TEST_F(LabelTableTest, BrokenKeywordFormatsAreFatal) {
+    const std::string wrong = "Fatal error: The VESK keywords block is wrong! ";
+    const struct {
+        std::string groups;
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {"registers { \"R`imm`\" }", "R1",
+         "It is not allowed to call string, real or integer replacements from a keyword format "
+         "string (directly or indirectly)!\n(Invalid format string: \"R`imm`\")"},
+        {"mine { \"`imm`\" } registers { \"R`mine`\" }", "R1",
+         "It is not allowed to call string, real or integer replacements from a keyword format "
+         "string (directly or indirectly)!\n(Invalid format string: \"`imm`\")"},
+        {"registers { \"R`=idx`\" }", "R1",
+         "It is not allowed to call a strict comparison from keywords block (directly or "
+         "indirectly)!\n(Invalid format string: \"R`=idx`\")"},
+        {"other { \"Q\" } registers { \"R`other`\" }", "R1",
+         "It is not allowed to call a predefined keyword group from the format string of some "
+         "other predefined keyword group!\n(Invalid format string: \"R`other`\")"},
+        {"registers { \"R.1\" }", "R1",
+         "In a keyword format string can be only numbers, letters, underscores and possibly "
+         "reverse apostrophes for some other replacement call.\n(Invalid format string: "
+         "\"R.1\")"},
+    };
+    for (const auto& c : cases) {
+        parseDefinition("init {}\nintegers { imm(8); }\nindexes { idx(4); }\nreserved_words { " +
+                        c.groups + " }\ninstructions { \"NOP\" = 0 }");
+        console.clear();
+        EXPECT_THROW(insert(c.name, 4), AsmFatalError) << c.groups;
+        EXPECT_EQ(console.all, errorAt(4, wrong + c.message)) << c.groups;
+    }
+    EXPECT_EQ(counter.toInt32(), 0);
+}
+
+TEST_F(LabelTableTest, MacroReplacementRegistration) {
+    parseDefinition(kKeywords);
+    settings().macroParameterPrefix = '%';
+    const BinaryNumber zero;
+    EXPECT_TRUE(
+        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(1), *definition));
+    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, BinaryNumber::fromInt(2), *definition));
+    EXPECT_FALSE(
+        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(3), *definition));
+    EXPECT_FALSE(
+        table.registerMacroReplacement("NOP", zero, BinaryNumber::fromInt(4), *definition));
+    EXPECT_EQ(console.all,
+              errorAt(2,
+                      "Name of macro cannot start with the macro-prefix character %.\n(Macro "
+                      "replacement name: '%M')") +
+                  errorAt(3, "Redefinition of previously defined macro replacement 'PUSH'.") +
+                  errorAt(4,
+                          "The name of macro replacement cannot be equal to instruction name "
+                          "'NOP'."));
+    ASSERT_EQ(table.size(), 1u);
+    const LabelTable* push = table.find("PUSH");
+    EXPECT_EQ(push->type(), LabelTable::MacroReplacementName);
+    EXPECT_EQ(push->expansionNumber(), 0);
+    EXPECT_TRUE(push->value().isZero());
+
+    // A label of the same name is refused by the macro entry.
+    EXPECT_FALSE(insert("PUSH", 7));
+    EXPECT_NE(console.all.find("the name of macro replacement.\n(Label name: 'PUSH')"),
+              std::string::npos);
+}
+
+}  // namespace

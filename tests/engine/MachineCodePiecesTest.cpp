@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RecordingConsole.h"
+#include "definition/front/AstReplacements.h"
+#include "run/ErrHandler.h"
+#include "run/Exceptions.h"
+#include "translation/MachineCodePieces.h"
+
+namespace {
+
+std::unique_ptr<Integer> integerOfWidth(int width, bool isSigned) {
+    auto declaration = std::make_unique<Integer>();
+    declaration->setWidth(BinaryNumber::fromInt(width));
+    declaration->setSigned(isSigned);
+    return declaration;
+}
+
+// The six kind flags in the order of the base record.
+std::vector<bool> kinds(const MachineCodeBase& piece) {
+    return {piece.isVeskBlock(),       piece.isStringReplacement(), piece.isIntegerReplacement(),
+            piece.isRealReplacement(), piece.isIndexReplacement(),  piece.isSignReplacement()};
+}
+
+TEST(MachineCodePieces, EachPieceHasExactlyItsOwnKind) {
+    const IndexReplacement index;
+    const RealNumber real;
+    const StringReplacement text;
+    const MachineCodeVESKBlock block("b", "01");
+    const MachineCodeStringRepl string("s", {}, &text);
+    const MachineCodeIntegerRepl integer("i", BinaryNumber(), nullptr);
+    const MachineCodeRealRepl realPiece("r", BinaryNumber(), &real);
+    const MachineCodeIndexRepl indexPiece("x", BinaryNumber(), &index);
+    const MachineCodeSignRepl sign("g", nullptr, {"1"}, {true});
+    using Kinds = std::vector<bool>;
+    EXPECT_EQ(kinds(block), (Kinds{true, false, false, false, false, false}));
+    EXPECT_EQ(kinds(string), (Kinds{false, true, false, false, false, false}));
+    EXPECT_EQ(kinds(integer), (Kinds{false, false, true, false, false, false}));
+    EXPECT_EQ(kinds(realPiece), (Kinds{false, false, false, true, false, false}));
+    EXPECT_EQ(kinds(indexPiece), (Kinds{false, false, false, false, true, false}));
+    EXPECT_EQ(kinds(sign), (Kinds{false, false, false, false, false, true}));
+    EXPECT_EQ(sign.name(), "g");
+}
+
+TEST(MachineCodePieces, IntegerBitsAreTheWidthOfItsDeclaration) {
+    const auto signed8 = integerOfWidth(8, true);
+    const MachineCodeIntegerRepl minusOne("imm", BinaryNumber::fromInt(-1), signed8.get());
+    EXPECT_EQ(minusOne.bits(), "11111111");
+    EXPECT_EQ(minusOne.bits(0, 3), "1111");
+    EXPECT_EQ(minusOne.bits(7, 7), "1");
+    EXPECT_FALSE(minusOne.isValueKnown());
+    EXPECT_FALSE(minusOne.isNumber());
+    EXPECT_FALSE(minusOne.isLabel());
+
+    const auto free12 = integerOfWidth(12, false);
+    const MachineCodeIntegerRepl address("a", BinaryNumber::fromInt(0xABC), free12.get());
+    EXPECT_EQ(address.bits(), "101010111100");
+    EXPECT_EQ(address.bits(4, 7), "1011");
+    EXPECT_EQ(address.bits(0, 11), address.bits());
+    EXPECT_EQ(address.bits(11, 11), "1");
+}
+
+TEST(MachineCodePieces, IndexAndRealBitsFollowTheirDeclarations) {
+    IndexReplacement register4;
+    register4.setWidth(BinaryNumber::fromInt(4));
+    const MachineCodeIndexRepl r5("reg", BinaryNumber::fromInt(5), &register4);
+    EXPECT_EQ(r5.bits(), "0101");
+    EXPECT_EQ(r5.bits(1, 2), "10");
+
+    RealNumber single;
+    const MachineCodeRealRepl one("f", BinaryNumber::fromUint64(0x3F800000), &single);
+    EXPECT_EQ(one.bits(), "00111111100000000000000000000000");
+    EXPECT_EQ(one.bits(23, 30), "01111111");
+
+    RealNumber dbl;
+    dbl.setFormat(RealNumber::Format::Ieee64);
+    const MachineCodeRealRepl minusTwo("d", BinaryNumber::fromUint64(0xC000000000000000u), &dbl);
+    EXPECT_EQ(minusTwo.bits(), "11" + std::string(62, '0'));
+}
+
+class SignExtraction : public ::testing::Test {
+protected:
+    void SetUp() override { ErrHandler::setConsole(&console); }
+    void TearDown() override { ErrHandler::setConsole(nullptr); }
+
+    // The console text of a refused extraction, which must end with the fatal error.
+    std::string refusal(const MachineCodeSignRepl& piece, int translation) {
+        console.clear();
+        try {
+            piece.bits(translation, 0, 1, 42);
+        } catch (const AsmFatalError& e) {
+            EXPECT_EQ(e.text, "Fatal error occurred\n");
+            return console.all;
+        }
+        return "<no fatal error>";
+    }
+
+    RecordingConsole console;
+};
+
+TEST_F(SignExtraction, OnlyPlainTranslationsWithALengthCanBeCut) {
+    const MachineCodeSignRepl piece("op", nullptr, {"10110", "01#10", "0011"},
+                                    {true, false, false});
+    EXPECT_EQ(piece.translationCount(), 3);
+    EXPECT_EQ(piece.bits(1), "01#10");
+    EXPECT_EQ(piece.bits(0, 1, 3, 42), "011");
+    EXPECT_EQ(piece.bits(0, 4, 4, 42), "1");
+    EXPECT_EQ(refusal(piece, 1),
+              "Fatal error: Bit extraction is forbidden from the sign replacement which contains "
+              "\"#\".\nLook at the line 42 in VESK file!\n");
+    EXPECT_EQ(refusal(piece, 2),
+              "Fatal error: Bit extraction is forbidden from the sign replacement without "
+              "definition of bit-length.\nLook at the line 42 in VESK file!\n");
+}
+
+TEST(MachineCodePieces, PiecesAreFoundByTheirCallName) {
+    PieceList pieces;
+    pieces.push_back(std::make_unique<MachineCodeVESKBlock>("a", "0"));
+    pieces.push_back(std::make_unique<MachineCodeVESKBlock>("b", "1"));
+    pieces.push_back(std::make_unique<MachineCodeVESKBlock>("b", "11"));
+    ASSERT_NE(findPiece(pieces, "b"), nullptr);
+    EXPECT_EQ(static_cast<const MachineCodeVESKBlock*>(findPiece(pieces, "b"))->bits(), "1");
+    EXPECT_EQ(findPiece(pieces, "B"), nullptr);
+    EXPECT_EQ(findPiece(pieces, ""), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AssemblingFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A line as the assembly passes leave it.
+struct ListedLine {
+    int row;
+    int macroRow;
+    std::string text;
+    std::string machineCode;
+    int address;
+    bool outputMark;
+    int rowType;
+};
+
+ListedLine code(int row, const std::string& text, const std::string& machineCode, int address,
+                bool outputMark = true) {
+    return {row, 0, text, machineCode, address, outputMark, OriginalAssemblyLine::InstructionRow};
+}
+
+ListedLine plain(int row, const std::string& text) {
+    return {row, 0, text, "", 0, true, OriginalAssemblyLine::EmptyRow};
+}
+
+class OutputWriterTest : public AssemblingFixture {
+protected:
+    OutputWriterTest() {
+        settings().processorName = "TOY";
+        settings().addressWidth = 16;
+        settings().memoryWordWidth = 8;
+        settings().wordsPerLine = 4;
+        dir.write("prog.a", "");
+    }
+
+    // Writes the listing of `lines`; returns the result and leaves the file text in `listing`.
+    int write(const std::vector<ListedLine>& lines, std::vector<Breakpoint> breakpoints = {}) {
+        Assembler& assembler = assemblerFor("prog.a");
+        for (const ListedLine& listed : lines) {
+            OriginalAssemblyLine line;
+            line.originalRowIndex = BinaryNumber::fromInt(listed.row);
+            line.macroRowIndex = BinaryNumber::fromInt(listed.macroRow);
+            line.assemblyLine = listed.text;
+            line.machineCode = listed.machineCode;
+            line.address = BinaryNumber::fromInt(listed.address);
+            line.outputMark = listed.outputMark;
+            line.mnemonicRowType = listed.rowType;
+            assembler.lines().push_back(line);
+        }
+        remaining = std::move(breakpoints);
+        const int result = assembler.writeOutputFile(*definition, remaining);
+        std::ifstream in(dir.path() / "prog.e", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        listing = text.str();
+        return result;
+    }
+
+    std::string header() const {
+        return "# ZEVAN v3.0 output file\n#\n# Processor name: TOY\n#\n" +
+               std::to_string(settings().memoryWordWidth) + " ; memory word width\n#\n" +
+               std::to_string(settings().addressWidth) + " ; address width\n#\n#\n" +
+               "# Original file: " + (dir.path() / "prog.a").string() + "\n#\n#\n";
+    }
+
+    static std::string debugSection(const std::string& entries = "") {
+        return "#\n# Debug Data\n#\n.debug:\n" + entries + "\n#\n#\n# Assembling: OK";
+    }
+
+    // The records of the listing: the text between the header and the debug section.
+    std::string records() const {
+        const std::size_t start = header().size();
+        const std::size_t end = listing.find("#\n# Debug Data");
+        return listing.substr(start, end - start);
+    }
+
+    const Settings& settings() const { return definition->settings(); }
+    Settings& settings() { return definition->settings(); }
+
+    std::string listing;
+    std::vector<Breakpoint> remaining;
+};
+
+TEST_F(OutputWriterTest, WholeListingOfOneInstruction) {
+    EXPECT_EQ(write({code(3, "LOOP ADD R1", "00010010#00001010", 0x10)}), 0);
+    EXPECT_EQ(listing, header() + "<3,0>\t0010  0A 12       ;LOOP ADD R1\n" + debugSection());
+    EXPECT_EQ(console.all, "Output file successfully generated!\n");
+}
+
+TEST_F(OutputWriterTest, RecordsByKindOfLine) {
+    const std::string w = "10101010";  // 0xAA
+    const std::string b = "10111011";  // 0xBB
+    write({
+        plain(1, "; comment"),
+        {2, 0, "  CALLM X", "", 0, true, OriginalAssemblyLine::MacroCallRow},
+        {2, 5, "  NOP", "00000000", 0x1F, true, OriginalAssemblyLine::InstructionRow},
+        {2, 0, "  ENDM", "", 0, true, OriginalAssemblyLine::MacroExpansionEndRow},
+        code(3, " DW 1", "00000001", 0x20, false),
+        code(4, " FOUR", "00000001#00000010#00000011#00000100", 0x21),
+        code(5, " FIVE", "00000001#00000010#00000011#00000100#00000101", 0x25),
+        code(6, " SIX", "00000001#00000010#00000011#00000100#00000101#00000110", 0x2A),
+        code(7, " NINE",
+             w + "#" + w + "#" + w + "#" + w + "#" + w + "#" + b + "#" + b + "#" + b + "#" + b,
+             0x30),
+    });
+    EXPECT_EQ(records(),
+              "<1,0>\t                  ;; comment\n"
+              "<2,0>\tMB                ;  CALLM X\n"
+              "<2,5>\t001F  00          ;  NOP\n"
+              "<2,0>\tME                ;  ENDM\n"
+              "<3,0>\t0020! 01          ; DW 1\n"
+              "<4,0>\t0021  04 03 02 01 ; FOUR\n"
+              "<5,0>\t0025  05 04 03 02 ; FIVE\n"
+              "|     01\n"
+              "<6,0>\t002A  06 05 04 03 ; SIX\n"
+              "|     02 01\n"
+              "<7,0>\t0030  BB BB BB BB ; NINE\n"
+              "|     AA AA AA AA\n"
+              "|     AA\n");
+}
+
+TEST_F(OutputWriterTest, OddWidthsAndOneWordPerLine) {
+    settings().addressWidth = 10;
+    settings().memoryWordWidth = 12;
+    settings().wordsPerLine = 1;
+    // a = 3, d = 3, so W = 3 + 1 + 2 + 3 = 9.
+    EXPECT_EQ(write({code(1, " MOV", "000000000001#101111111111", 0x3FF), plain(2, "")}), 0);
+    EXPECT_EQ(records(),
+              "<1,0>\t3FF  BFF ; MOV\n"
+              "|    001\n"
+              "<2,0>\t         ;\n");
+    EXPECT_EQ(listing.substr(0, header().size()), header());
+}
+
+TEST_F(OutputWriterTest, ProgramWithoutMachineCode) {
+    EXPECT_EQ(write({plain(1, "; only"), plain(2, "; comments"), plain(3, "")}), 1);
+    EXPECT_EQ(listing, header() +
+                           "<1,0>\t                  ;; only\n"
+                           "<2,0>\t                  ;; comments\n"
+                           "<3,0>\t                  ;\n" +
+                           debugSection());
+    EXPECT_EQ(console.all,
+              "Output file successfully generated, but it does not contain machine code!\n");
+}
+
+TEST_F(OutputWriterTest, BreakpointsSurviveByLineAndMark) {
+    write({plain(1, "; comment"),
+           code(2, " NOP", "00000000", 0),
+           code(3, " DB 1", "00000001", 1, false),
+           {4, 0, " M", "", 0, true, OriginalAssemblyLine::MacroCallRow}},
+          {
+              {1, 0, true},    // comment line: dropped whatever the mark
+              {-1, 0, false},  // switched off, same line: dropped too
+              {2, 0, true},    // instruction line, marks agree: dropped
+              {2, 0, false},   // kept
+              {3, 0, false},   // directive line, marks agree (both clear): dropped
+              {3, 0, true},    // kept
+              {4, 0, true},    // macro call row: never filtered
+              {-9, 0, false},  // no such line: kept, written with its sign
+              {2, 7, true},    // another macro line: kept
+          });
+    EXPECT_EQ(listing.substr(listing.find("#\n# Debug Data")),
+              debugSection("<2,0> <!3,0> <!4,0> <-9,0> <!2,7> "));
+    ASSERT_EQ(remaining.size(), 5u);
+    EXPECT_EQ(remaining[0].line, 2);
+    EXPECT_EQ(remaining[3].line, -9);
+}
+
+TEST_F(OutputWriterTest, ListingReplacesAnOldOneAndLeavesNoTemporaryFile) {
+    dir.write("prog.e", "old listing that is much longer than the new one ...........\n");
+    EXPECT_EQ(write({code(1, " NOP", "00000000", 0)}), 0);
+    EXPECT_EQ(listing, header() + "<1,0>\t0000  00          ; NOP\n" + debugSection());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"def.vsk", "prog.a", "prog.e"}));
+}
+
+TEST_F(OutputWriterTest, OutputThatCannotBeCreated) {
+    // The folder of the program does not exist.
+    Assembler& assembler = assemblerFor("gone/prog.a");
+    std::vector<Breakpoint> breakpoints;
+    console.clear();
+    EXPECT_EQ(assembler.writeOutputFile(*definition, breakpoints), -1);
+    EXPECT_EQ(console.all, "\nUnable to create output file!\n");
+    Assembler::destroyInstance();
+
+    // A folder stands where the listing should go; it is left alone.
+    fs::create_directory(dir.path() / "prog.e");
+    console.clear();
+    EXPECT_EQ(write({code(1, " NOP", "00000000", 0)}), -1);
+    EXPECT_EQ(console.all, "\nUnable to create output file!\n");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "prog.e"));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RecordingConsole.h"
+#include "definition/front/Ast.h"
+#include "definition/front/Lexer.h"
+#include "definition/front/Parser.h"
+#include "definition/interp/AssemblingServices.h"
+#include "definition/interp/BuiltInValues.h"
+#include "definition/interp/Interpreter.h"
+#include "definition/interp/Settings.h"
+#include "run/ErrHandler.h"
+#include "run/Exceptions.h"
+#include "translation/MachineCodePieces.h"
+
+// A stand-in for the translation layer: the pieces of the current line and a record of what
+// VESK code asked of the label table.
+class FakeAssembling : public AssemblingServices {
+public:
+    const PieceList* currentPieces() const override { return hasLine ? &pieces : nullptr; }
+    void updateCurrentLabel(const BinaryNumber& value) override {
+        labelUpdates.push_back(value.toDecimal());
+    }
+    BinaryNumber findPrecedingLabels() override { return precedingLabels; }
+    void updatePrecedingLabels(const BinaryNumber& value) override {
+        precedingUpdates.push_back(value.toDecimal());
+    }
+
+    bool hasLine = true;
+    PieceList pieces;
+    BinaryNumber precedingLabels;
+    std::vector<std::string> labelUpdates;
+    std::vector<std::string> precedingUpdates;
+};
+
+// A definition parsed with the real lexer and parser (not checked), with an interpreter over
+// it, the fake assembling and a recording console in place of the engine's.
+class VeskRunner {
+public:
+    explicit VeskRunner(const std::string& definitionText) {
+        ErrHandler::clearDefinitionLogs();
+        std::istringstream in(definitionText);
+        program = Parser(Lexer().tokenise(in)).parseProgram();
+        syntaxLog = ErrHandler::state().syntaxLog;
+        ErrHandler::clearDefinitionLogs();
+        interpreter = std::make_unique<Interpreter>(*program, settings, builtIns, &services);
+        ErrHandler::setConsole(&console);
+        startError = fatalText([&] { interpreter->startAssembling(); });
+    }
+    ~VeskRunner() {
+        ErrHandler::setConsole(nullptr);
+        ErrHandler::setErrorCounter(nullptr);
+    }
+    VeskRunner(const VeskRunner&) = delete;
+    VeskRunner& operator=(const VeskRunner&) = delete;
+
+    // The VESK block that is piece `piece` of the machine code of instruction `instruction`.
+    VeskBlock& block(size_t instruction = 0, size_t piece = 0) const {
+        return *program->instructions()
+                    ->instructions()
+                    .at(instruction)
+                    ->machineCode()
+                    ->pieces()
+                    .at(piece)
+                    ->veskBlock();
+    }
+    std::string runBlock(size_t instruction = 0) {
+        return interpreter->runVeskBlock(block(instruction));
+    }
+
+    // The text of the AsmFatalError that `run` ends with, or a note that it did not.
+    static std::string fatalText(const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const AsmFatalError& e) {
+            return e.text;
+        }
+        return "<no fatal error>";
+    }
+
+    std::unique_ptr<Program> program;
+    std::string syntaxLog;
+    // What the start of the assembling (the globals' initialisers) ended with.
+    std::string startError;
+    Settings settings;
+    BuiltInValues builtIns;
+    FakeAssembling services;
+    RecordingConsole console;
+    std::unique_ptr<Interpreter> interpreter;
+};
+
+// A definition whose only instruction's machine code is one VESK block. The parts stand on
+// lines of their own: globals on line 1, init on 2, functions on 3, the block from line 5 on
+// (when the parts before it are one line each).
+inline std::string definitionWith(const std::string& block, const std::string& functions = "",
+                                  const std::string& globals = "", const std::string& init = "") {
+    std::string text = "globals { " + globals + " }\n";
+    text += "init { " + init + " }\n";
+    text += "functions { " + functions + " }\n";
+    text += "instructions { \"nop\" = {\n" + block + "\n} }\n";
+    return text;
+}
+
+// The expected text of a runtime error of VESK code.
+inline std::string veskError(int line, const std::string& message) {
+    return "Fatal error in VESK-line " + std::to_string(line) + ": " + message + "\n";
+}
