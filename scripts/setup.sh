@@ -5,7 +5,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev qtbase5-dev)
+PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev qtbase5-dev
+          python3 binutils-riscv64-linux-gnu cc65 binutils-avr)
 
 install_missing() {
     local missing=()

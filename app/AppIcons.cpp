@@ -1,0 +1,110 @@
+#include "AppIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace AppIcons {
+
+namespace {
+
+constexpr int kSize = 32;
+
+template <typename Draw>
+QIcon paint(Draw draw) {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+void drawPage(QPainter& painter, const QColor& fill) {
+    QPainterPath page;
+    page.moveTo(7, 3);
+    page.lineTo(20, 3);
+    page.lineTo(26, 9);
+    page.lineTo(26, 29);
+    page.lineTo(7, 29);
+    page.closeSubpath();
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    painter.setBrush(fill);
+    painter.drawPath(page);
+}
+
+void drawDisk(QPainter& painter, const QColor& body) {
+    painter.setPen(QPen(body.darker(160), 1.5));
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 5, 14, 8));
+    painter.setBrush(body.darker(140));
+    painter.drawRect(QRectF(10, 19, 12, 8));
+}
+
+QColor diskColour(bool modified) {
+    return modified ? QColor(200, 30, 30) : QColor(40, 90, 170);
+}
+
+}  // namespace
+
+QIcon application() {
+    return paint([](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(30, 70, 130));
+        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral("V"));
+    });
+}
+
+QIcon newFile() {
+    return paint([](QPainter& painter) { drawPage(painter, Qt::white); });
+}
+
+QIcon open() {
+    return paint([](QPainter& painter) {
+        painter.setPen(QPen(QColor(150, 110, 20), 1.5));
+        painter.setBrush(QColor(240, 200, 90));
+        painter.drawRect(QRectF(3, 9, 26, 18));
+        painter.drawRect(QRectF(3, 6, 10, 4));
+    });
+}
+
+QIcon save(bool modified) {
+    return paint([modified](QPainter& painter) { drawDisk(painter, diskColour(modified)); });
+}
+
+QIcon saveAs(bool modified) {
+    return paint([modified](QPainter& painter) {
+        drawDisk(painter, diskColour(modified));
+        painter.setPen(QPen(QColor(30, 30, 30), 2.5));
+        painter.drawLine(QPointF(18, 28), QPointF(29, 17));
+    });
+}
+
+QIcon assemble() {
+    return paint([](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(30, 150, 60));
+        painter.drawPolygon(QPolygonF({QPointF(8, 4), QPointF(28, 16), QPointF(8, 28)}));
+    });
+}
+
+QIcon assembleAndExit() {
+    return paint([](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(30, 150, 60));
+        painter.drawPolygon(QPolygonF({QPointF(4, 4), QPointF(22, 16), QPointF(4, 28)}));
+        painter.setBrush(QColor(180, 40, 40));
+        painter.drawRect(QRectF(23, 4, 5, 24));
+    });
+}
+
+}  // namespace AppIcons

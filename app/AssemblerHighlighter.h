@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRegExp>
+#include <QString>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QVector>
+
+class QDomDocument;
+class QTextDocument;
+
+// Colours assembly text by the rules of a highlighter file: an XML document with the root
+// `language` whose `highlight` elements pair a `style` with word lists and expressions.
+// Every line is coloured on its own, so editing one line never rescans the program.
+class AssemblerHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    enum LoadState {
+        kNoFile = 0,    // no file was given: colours nothing
+        kUnusable = 1,  // unreadable, not well-formed, or the root is not `language`
+        kLoaded = 2,    // read to its end: the rules are active
+    };
+
+    enum class FileCheck { Usable, CannotOpen, Invalid };
+
+    struct Rule {
+        QRegExp expression;
+        QTextCharFormat format;
+    };
+
+    // An empty path gives kNoFile; otherwise the file is read at once.
+    AssemblerHighlighter(QTextDocument* document, const QString& filePath);
+
+    LoadState loadState() const { return m_state; }
+    const QVector<Rule>& rules() const { return m_rules; }
+
+    // Opens and parses a highlighter file; `document` holds it when the result is Usable.
+    static FileCheck readFile(const QString& path, QDomDocument& document);
+
+    // The expression of a "csv" word list: "\b" + words joined by "|\b" + "\b".
+    static QString csvExpression(const QString& words, const QString& delimiter);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    void readRules(const QDomDocument& document);
+
+    LoadState m_state = kNoFile;
+    QVector<Rule> m_rules;
+};

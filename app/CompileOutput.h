@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QTextEdit>
+
+class SelectionsHandler;
+
+// The console under the editor. Text that names a program line is a link: its console line
+// keeps the columns of the linked text and the editor anchor it leads to.
+class CompileOutput : public QTextEdit {
+    Q_OBJECT
+public:
+    struct Link {
+        int firstColumn = 0;
+        int lastColumn = 0;
+        int errorIndex = -1;
+    };
+
+    explicit CompileOutput(QWidget* parent = nullptr);
+
+    void setSelectionsHandler(SelectionsHandler* handler) { m_selections = handler; }
+
+    // line 0: plain black text; otherwise underlined dark red text linked to that line.
+    void appendText(int line, const QString& text);
+    void clearConsole();  // text and links
+    // Before an assembling or a definition load: clear everything, or keep the old text
+    // readable in grey with its links and anchors dropped.
+    void prepare(bool clearText);
+    void dropLinks();
+
+    const QMap<int, Link>& links() const { return m_links; }
+    int hoveredErrorIndex() const { return m_hoveredIndex; }
+
+signals:
+    void linkClicked(const int errorIndex);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void dropAnchors();
+
+    SelectionsHandler* m_selections = nullptr;  // owned by the editor
+    QMap<int, Link> m_links;                    // by console block number
+    int m_hoveredIndex = -1;
+};

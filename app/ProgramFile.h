@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "run/ConsoleSink.h"
+
+// Reading and writing program files, and reading back the debug section of a listing.
+namespace ProgramFile {
+
+enum class ReadResult { Ok, CannotOpen, ReadFailed };
+enum class SaveResult { Ok, CannotOpen, WriteFailed };
+
+// The program is opened read-write (so that a read-only file is refused up front) and read
+// as UTF-8.
+ReadResult read(const QString& path, QString& text);
+
+// Writes through a temporary file in the same folder that replaces the program only when it
+// was written completely, so a failed save leaves the previous file as it was.
+SaveResult save(const QString& path, const QString& text, QString& errorText);
+
+// The listing beside a program: its path with the last character replaced by "e".
+QString outputPathFor(const QString& programPath);
+
+// The breakpoint entries of a listing's debug section (the line after the first line that
+// starts with ".debug"); malformed entries are skipped, a missing file gives none.
+std::vector<Breakpoint> readDebugSection(const QString& outputPath);
+
+// One entry such as "<!-12,3>".
+bool parseDebugEntry(const QString& entry, Breakpoint& result);
+
+}  // namespace ProgramFile

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+// The one-line status field under the console: a persistent message plus timed messages that
+// give way to it again.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    enum class Form { Plain, Note, Warning, Error };
+
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    // A timeout of 0 makes the message the persistent one. The caller decides about the beep
+    // (from the beep options); only warnings and errors beep.
+    void showMessage(const QString& text, Form form, int timeoutMs, bool beep = false);
+
+    QString text() const;
+    QString labelStyle() const;
+    bool timedMessageShown() const { return m_timer.isActive(); }
+
+    static QString styleOf(Form form);
+
+private:
+    void restorePersistent();
+
+    QLabel* m_label;
+    QTimer m_timer;
+    QString m_persistentText;
+    QString m_persistentStyle;
+};

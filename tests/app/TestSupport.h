@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "UserDialogs.h"
+
+// Answers the main window's message boxes and file dialogs from a script and records what
+// was shown, so that tests neither block nor miss a message.
+class ScriptedDialogs : public UserDialogs {
+public:
+    struct Shown {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+    struct FileDialog {
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+
+    QList<Shown> shown;
+    QList<QMessageBox::StandardButton> answers;  // used in order; then the cautious answer
+    QList<FileDialog> fileDialogs;
+    QStringList openNames;  // returned by open dialogs in order; then "" (cancelled)
+    QStringList saveNames;
+
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons) override {
+        shown.append({icon, title, text, buttons});
+        if (!answers.isEmpty()) {
+            return answers.takeFirst();
+        }
+        for (const auto cautious : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+            if (buttons & cautious) {
+                return cautious;
+            }
+        }
+        return QMessageBox::NoButton;
+    }
+
+    QString openFileName(QWidget*, const QString& caption, const QString& folder,
+                         const QString& filter) override {
+        fileDialogs.append({caption, folder, filter});
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+
+    QString saveFileName(QWidget*, const QString& caption, const QString& folder,
+                         const QString& filter) override {
+        fileDialogs.append({caption, folder, filter});
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+
+    QStringList texts() const {
+        QStringList result;
+        for (const Shown& box : shown) {
+            result.append(box.text);
+        }
+        return result;
+    }
+};
+
+inline bool writeTextFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(content) == content.size();
+}
+
+inline QByteArray readTextFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A highlighter file with one rule that colours the word NOP.
+inline bool writeHighlighterFile(const QString& path, const QString& languageName) {
+    return writeTextFile(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE language>\n<language name=\"" +
+                                   languageName.toUtf8() +
+                                   "\">\n<highlight><style color=\"#0000ff\"/>"
+                                   "<patterns type=\"csv\">NOP</patterns></highlight>\n"
+                                   "</language>\n");
+}
+
+// Canonical form of a temporary folder, as the window stores folders.
+inline QString canonical(const QString& folder) {
+    return QDir(folder).canonicalPath();
+}

@@ -1,0 +1,302 @@
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "CodeEditor.h"
+#include "CompileOutput.h"
+#include "EditorTitleBar.h"
+#include "MainWindow.h"
+#include "SelectionsHandler.h"
+#include "StatusBar.h"
+#include "TestSupport.h"
+
+// These tests run real assemblings; they wait for an engine that loads definitions and
+// writes listings (the CMake option VALTORIS_APP_ENGINE_TESTS).
+#ifdef VALTORIS_ENGINE_ASSEMBLES
+#define NEEDS_ENGINE() \
+    do {               \
+    } while (false)
+#else
+#define NEEDS_ENGINE() QSKIP("needs the assembling engine")
+#endif
+
+namespace {
+
+const QByteArray kTinyDefinition =
+    "init {\n"
+    "    setProcessorName(\"TINY\");\n"
+    "    setAddressWidth(16);\n"
+    "    setMemoryWordWidth(8);\n"
+    "    setCodeAlign(1);\n"
+    "}\n"
+    "instructions {\n"
+    "    \"NOP\" = 00000000\n"
+    "    \"HALT\" = 11111111\n"
+    "}\n";
+
+struct Window {
+    std::unique_ptr<MainWindow> window;
+    ScriptedDialogs* dialogs = nullptr;
+
+    MainWindow* operator->() const { return window.get(); }
+    QAction* action(const char* name) const {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    CodeEditor* editor() const { return window->findChild<CodeEditor*>("GlavniEditor"); }
+    CompileOutput* console() const { return window->findChild<CompileOutput*>("compileOutput"); }
+    StatusBar* status() const { return window->findChild<StatusBar*>("statusField"); }
+    QWidget* consoleArea() const { return window->findChild<QWidget*>("consoleArea"); }
+};
+
+// A folder with the tiny definition and one program, opened as from the command line.
+struct Project {
+    QTemporaryDir dir;
+    QTemporaryDir start;
+    QString program;
+    Window w;
+
+    explicit Project(const QByteArray& text) {
+        writeTextFile(dir.filePath("tiny.assembler"), kTinyDefinition);
+        program = dir.filePath("prog.a");
+        writeTextFile(program, text);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        w.dialogs = scripted.get();
+        w.window = std::make_unique<MainWindow>(start.path(), false, std::move(scripted));
+        w->show();
+        w->openFileArgument(program);
+    }
+    QString listing() const { return QString::fromUtf8(readTextFile(dir.filePath("prog.e"))); }
+};
+
+QPoint pointOf(CompileOutput* console, int block, int column) {
+    QTextCursor cursor(console->document()->findBlockByNumber(block));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    return console->cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+void clickConsole(CompileOutput* console, const QPoint& point) {
+    QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(console->viewport(), &move);
+    QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+}  // namespace
+
+class TestAssembling : public QObject {
+    Q_OBJECT
+private slots:
+    void programInFolderWithOneDefinitionLoadsIt();
+    void failedDefinitionDisablesAssembling();
+    void newFolderWithOneDefinitionOffersIt();
+    void assemblingWritesTheListing();
+    void errorLinkLeadsToItsLineAfterInsertsAbove();
+    void assembleAndExitClosesOnlyOnSuccess();
+    void changedProgramIsSavedOrAssemblingCancelled();
+    void consoleIsPreparedBeforeEachAssembling();
+    void breakpointsTravelIntoTheNextListing();
+};
+
+void TestAssembling::programInFolderWithOneDefinitionLoadsIt() {
+    NEEDS_ENGINE();
+    Project p("NOP\nHALT\n");
+    QVERIFY(p.w.dialogs->shown.isEmpty());
+    QCOMPARE(QFileInfo(p.w->definitionPath()), QFileInfo(p.dir.filePath("tiny.assembler")));
+    QCOMPARE(p.w->processorName(), QStringLiteral("TINY"));
+    QCOMPARE(p.w->findChild<EditorTitleBar*>("editorTitleBar")->processorText(),
+             QStringLiteral("  Processor: TINY"));
+    QVERIFY(p.w.console()->toPlainText().contains("Assembler for TINY is ready\n"));
+    QCOMPARE(p.w->assemblingState(), int(MainWindow::kReady));
+    QVERIFY(p.w.action("actionAssemble")->isEnabled());
+    QCOMPARE(p.w.action("actionAssemble")->toolTip(),
+             QStringLiteral("Assemble the current program"));
+    QCOMPARE(p.w.action("actionAssembleAndExit")->toolTip(),
+             QStringLiteral("Assemble the current program and exit the application"));
+    QTRY_COMPARE(p.w.status()->text(), QStringLiteral("Assembler is ready"));
+
+    p.w.action("actionNew")->trigger();
+    QCOMPARE(p.w->assemblingState(), int(MainWindow::kUntitled));
+    QVERIFY(!p.w.action("actionAssemble")->isEnabled());
+    QCOMPARE(p.w.action("actionAssemble")->toolTip(),
+             QStringLiteral("Assembling is not possible if the assembly program is without name"));
+}
+
+void TestAssembling::failedDefinitionDisablesAssembling() {
+    NEEDS_ENGINE();
+    Project p("NOP\n");
+    QTemporaryDir other;
+    QVERIFY(writeTextFile(other.filePath("broken.assembler"), "instructions {\n"));
+    QVERIFY(!p.w->loadDefinitionFile(other.filePath("broken.assembler")));
+    QCOMPARE(p.w->assemblingState(), int(MainWindow::kNoDefinition));
+    QVERIFY(p.w->definitionPath().isEmpty());
+    QVERIFY(p.w->processorName().isEmpty());
+    QVERIFY(!p.w.action("actionAssemble")->isEnabled());
+    QCOMPARE(p.w->findChild<EditorTitleBar*>("editorTitleBar")->processorText(),
+             QStringLiteral("  Processor: undefined"));
+}
+
+void TestAssembling::newFolderWithOneDefinitionOffersIt() {
+    NEEDS_ENGINE();
+    Project p("NOP\n");
+    QTemporaryDir other;
+    const QString folder = canonical(other.path());
+    QVERIFY(writeTextFile(other.filePath("other.assembler"),
+                          QByteArray(kTinyDefinition).replace("TINY", "OTHER")));
+    QVERIFY(writeTextFile(other.filePath("prog2.a"), "HALT\n"));
+    const QString question = "Your new folder with assembly program is:\n" + folder +
+                             "\nIt contains one *.assembler-file:\nother.assembler\n\nRead "
+                             "*.assembler-file automatically?";
+
+    p.w.dialogs->openNames = QStringList{other.filePath("prog2.a")};
+    p.w.action("actionOpen")->trigger();  // answered Cancel
+    QCOMPARE(p.w.dialogs->shown.size(), 1);
+    QCOMPARE(p.w.dialogs->shown.at(0).title, QStringLiteral("Read *.assembler-file?"));
+    QCOMPARE(p.w.dialogs->shown.at(0).text, question);
+    QCOMPARE(p.w->processorName(), QStringLiteral("TINY"));
+    QCOMPARE(p.w->assemblingState(), int(MainWindow::kReady));
+
+    p.w.dialogs->openNames = QStringList{p.program};
+    p.w.dialogs->answers = {QMessageBox::Cancel};
+    p.w.action("actionOpen")->trigger();
+    p.w.dialogs->openNames = QStringList{other.filePath("prog2.a")};
+    p.w.dialogs->answers = {QMessageBox::Ok};
+    p.w.action("actionOpen")->trigger();
+    QCOMPARE(p.w.dialogs->shown.last().text, question);
+    QCOMPARE(p.w->processorName(), QStringLiteral("OTHER"));
+    QCOMPARE(p.w->definitionFolder(), folder);
+    QCOMPARE(p.w->optionsFilePath(), folder + "/assembler.ini");
+}
+
+void TestAssembling::assemblingWritesTheListing() {
+    NEEDS_ENGINE();
+    Project p("NOP\nHALT\n");
+    p.w.action("actionAssemble")->trigger();
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
+    QCOMPARE(p.w.status()->labelStyle(), QStringLiteral("QLabel { color : blue; }"));
+    QVERIFY(p.w->lastAssemblingSucceeded());
+    QVERIFY(!p.w->lastMachineCodeEmpty());
+    QVERIFY(p.listing().startsWith("# ZEVAN v3.0 output file\n"));
+    QVERIFY(p.listing().endsWith("# Assembling: OK"));
+    QVERIFY(p.w.console()->toPlainText().contains("Output file successfully generated!"));
+}
+
+void TestAssembling::errorLinkLeadsToItsLineAfterInsertsAbove() {
+    NEEDS_ENGINE();
+    Project p("NOP\nBAD\nHALT\n");
+    p.w.action("actionViewConsole")->trigger();  // hidden; a failure shows it again
+    QVERIFY(!p.w.consoleArea()->isVisibleTo(p.w.window.get()));
+    p.w.action("actionAssemble")->trigger();
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling failed"));
+    QCOMPARE(p.w.status()->labelStyle(), QStringLiteral("QLabel { color : RED; }"));
+    QVERIFY(!p.w->lastAssemblingSucceeded());
+    QVERIFY(p.w.consoleArea()->isVisibleTo(p.w.window.get()));
+    QVERIFY(p.w.action("actionViewConsole")->isChecked());
+    QVERIFY(!p.w.console()->links().isEmpty());
+
+    QTextCursor top(p.w.editor()->document());
+    top.insertText("; first\n; second\n");
+    const int linkLine = p.w.console()->links().firstKey();
+    const CompileOutput::Link link = p.w.console()->links().first();
+    clickConsole(p.w.console(), pointOf(p.w.console(), linkLine, link.firstColumn + 1));
+    QCOMPARE(p.w.editor()->textCursor().block().text(), QStringLiteral("BAD"));
+    QCOMPARE(p.w.editor()->selectionsHandler()->markedLine(), 4);
+}
+
+void TestAssembling::assembleAndExitClosesOnlyOnSuccess() {
+    NEEDS_ENGINE();
+    {
+        Project p("; only a comment\n");
+        p.w.action("actionAssembleAndExit")->trigger();
+        QCOMPARE(p.w.status()->text(),
+                 QStringLiteral("Assembling completed, but machine code is empty - Exit is "
+                                "canceled"));
+        QVERIFY(p.w->isVisible());
+        QVERIFY(p.w->lastMachineCodeEmpty());
+        p.w.action("actionAssemble")->trigger();
+        QCOMPARE(p.w.status()->text(),
+                 QStringLiteral("Assembling was successful, but machine code is empty"));
+    }
+    {
+        Project p("BAD\n");
+        p.w.action("actionAssembleAndExit")->trigger();
+        QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling failed, Exit is canceled"));
+        QVERIFY(p.w->isVisible());
+    }
+    {
+        Project p("NOP\n");
+        p.w.action("actionAssembleAndExit")->trigger();
+        QVERIFY(!p.w->isVisible());
+        QVERIFY(p.listing().endsWith("# Assembling: OK"));
+    }
+}
+
+void TestAssembling::changedProgramIsSavedOrAssemblingCancelled() {
+    NEEDS_ENGINE();
+    Project p("NOP\n");
+    p.w.editor()->appendPlainText("HALT");
+    p.w.action("actionAssemble")->trigger();  // automatic saving is on by default
+    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT"));
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
+    QVERIFY(p.w.dialogs->shown.isEmpty());
+
+    p.w.action("actionSaveOnAssembling")->trigger();  // off
+    p.w.editor()->appendPlainText("NOP");
+    p.w.action("actionAssemble")->trigger();  // answered Cancel
+    QCOMPARE(p.w.dialogs->shown.size(), 1);
+    QCOMPARE(p.w.dialogs->shown.at(0).text,
+             QStringLiteral("The assembly program has been changed.\nIt must be saved to proceed "
+                            "with assembling.\n\nDo you want to save your changes?"));
+    QCOMPARE(p.w.dialogs->shown.at(0).buttons, QMessageBox::Save | QMessageBox::Cancel);
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling is cancelled"));
+    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT"));
+
+    p.w.action("actionAssembleAndExit")->trigger();
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling and Exit are cancelled"));
+    QVERIFY(p.w->isVisible());
+
+    p.w.dialogs->answers = {QMessageBox::Save};
+    p.w.action("actionAssemble")->trigger();
+    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT\nNOP"));
+    QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
+}
+
+void TestAssembling::consoleIsPreparedBeforeEachAssembling() {
+    NEEDS_ENGINE();
+    Project p("BAD\n");
+    p.w.action("actionAssemble")->trigger();
+    const QString firstRun = p.w.console()->toPlainText();
+    QVERIFY(!p.w.console()->links().isEmpty());
+
+    p.w.action("actionAssemble")->trigger();  // automatic clearing off: old text turns grey
+    QVERIFY(p.w.console()->toPlainText().startsWith(firstRun));
+    QTextCursor old(p.w.console()->document());
+    old.movePosition(QTextCursor::Right);
+    QCOMPARE(old.charFormat().foreground().color(), QColor(Qt::gray));
+    const int firstNewLine = p.w.console()->document()->findBlock(firstRun.size()).blockNumber();
+    QVERIFY(p.w.console()->links().firstKey() >= firstNewLine);
+
+    p.w.action("actionClearConsole")->trigger();  // on
+    p.w.action("actionAssemble")->trigger();
+    QCOMPARE(p.w.console()->toPlainText(), firstRun.mid(firstRun.indexOf("Error")));
+}
+
+void TestAssembling::breakpointsTravelIntoTheNextListing() {
+    NEEDS_ENGINE();
+    QTemporaryDir dir;
+    QVERIFY(writeTextFile(dir.filePath("tiny.assembler"), kTinyDefinition));
+    QVERIFY(writeTextFile(dir.filePath("prog.a"), "NOP\n; comment\nHALT\nNOP\n"));
+    // An instruction line keeps the entries without a mark; a comment line keeps none.
+    QVERIFY(writeTextFile(dir.filePath("prog.e"),
+                          "#\n# Debug Data\n#\n.debug:\n<1,0> <!3,0> <2,0> <-4,0> \n#\n#\n"
+                          "# Assembling: OK"));
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    MainWindow window(dir.path(), false, std::move(scripted));
+    window.openFileArgument(dir.filePath("prog.a"));
+    window.findChild<QAction*>("actionAssemble")->trigger();
+    const QString listing = QString::fromUtf8(readTextFile(dir.filePath("prog.e")));
+    QVERIFY2(listing.contains("\n.debug:\n<1,0> <-4,0> \n#\n#\n# Assembling: OK"),
+             qPrintable(listing));
+}
+
+QTEST_MAIN(TestAssembling)
+#include "tst_assembling.moc"
