@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "definition/interp/AssemblingServices.h"
 #include "run/ConsoleSink.h"
 #include "run/ErrHandler.h"
 #include "translation/LabelTable.h"
+#include "translation/MacroReplTable.h"
 #include "translation/OriginalAssemblyLine.h"
 
 class DefinitionContext;
@@ -19,7 +21,7 @@ class Interpreter;
 
 // One assembling: the program's lines and the per-assembling tables. There is at most one
 // at a time; the driver creates it at the start of an assembling and destroys it at the end.
-class Assembler : public ErrHandler {
+class Assembler : public ErrHandler, public AssemblingServices {
 public:
     // Records `console` as the console target when it is given, and creates the instance
     // (opening the program file named by the stored program path) if there is none.
@@ -41,6 +43,8 @@ public:
 
     std::list<OriginalAssemblyLine>& lines() { return m_lines; }
     LabelTableList& labelTable() { return m_labelTable; }
+    // The macro definitions that the first macro pass recorded, in program order.
+    const std::list<MacroReplTable>& macros() const { return m_macros; }
     int stringQuoteMode() const { return m_stringQuoteMode; }
 
     // Walks over the line list (LineWalks.cpp). The assembly passes name the line they
@@ -57,8 +61,12 @@ public:
                                      const BinaryNumber& newLocationCounter);
     // The labels written alone on the rows before the current line: how many, and giving each
     // of them a value. Without a current line there are none.
-    BinaryNumber findPrecedingLabels();
-    void updatePrecedingLabels(const BinaryNumber& value);
+    BinaryNumber findPrecedingLabels() override;
+    void updatePrecedingLabels(const BinaryNumber& value) override;
+
+    // What VESK blocks ask about the line being translated (AssemblyPasses.cpp).
+    const PieceList* currentPieces() const override;
+    void updateCurrentLabel(const BinaryNumber& value) override;
 
 private:
     Assembler();
@@ -70,6 +78,7 @@ private:
 
     std::list<OriginalAssemblyLine> m_lines;
     LabelTableList m_labelTable;
+    std::list<MacroReplTable> m_macros;
     int m_stringQuoteMode = 0;
     std::ifstream m_input;
     std::ofstream m_output;

@@ -246,8 +246,13 @@ int AssemblyDriver::assemble(const std::string& programPath) {
         return -1;
     };
     if (!m_definition) {
-        // The front ends never assemble without a definition; refuse rather than crash.
-        ErrHandler::print(kLoading.wentWrong);
+        // The front ends only assemble with a definition loaded; without one the loading
+        // phase fails as it does for a definition without its mandatory blocks.
+        runPhase(kLoading, true, [] {
+            ErrHandler::printAndFail(
+                "Fatal error: The mandatory VESK init block and/or instruction block do not "
+                "exist.");
+        });
         return failed();
     }
     DefinitionContext& definition = *m_definition;

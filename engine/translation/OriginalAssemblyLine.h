@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -10,8 +11,17 @@
 #include "run/ErrHandler.h"
 
 class DefinitionContext;
+class FormatString;
+class IndexReplacement;
+class Instruction;
+class Integer;
 class MachineCodeBase;
+class RealNumber;
+class Replacement;
 class Settings;
+class SignReplacement;
+class StringReplacement;
+struct MatchState;
 
 // One line of the assembly program with the marks that the phases set on it. Every
 // diagnostic about the line is raised by the line itself, located at its row indexes.
@@ -62,6 +72,44 @@ public:
     // The check of the first assembly pass, by the label field type mark. False (after
     // reporting) when the label must not be entered.
     bool validateLabelNameLexicalAndLength(const Settings& settings) const;
+
+    // ---- Literal recognisers (LiteralRecognisers.cpp) ----
+
+    // Each reads the literal that starts at `position` of `text` (the instruction field),
+    // checks it against the declaration, appends one piece named `callName` to the current
+    // level and leaves `position` on the last character consumed. `state.strict` is the report
+    // flag: a failure is reported only while it is set, except the few that are always
+    // reported, which set it. A failure appends nothing and leaves `position` as it was.
+    bool recogniseInteger(const std::string& text, std::size_t& position,
+                          const Integer& declaration, const std::string& callName,
+                          MatchState& state);
+    bool recogniseIndex(const std::string& text, std::size_t& position,
+                        const IndexReplacement& declaration, const std::string& callName,
+                        MatchState& state);
+    bool recogniseReal(const std::string& text, std::size_t& position,
+                       const RealNumber& declaration, const std::string& callName,
+                       MatchState& state);
+    bool recogniseString(const std::string& text, std::size_t& position,
+                         const StringReplacement& declaration, const std::string& callName,
+                         MatchState& state);
+
+    // ---- Format matching (FormatMatching.cpp) ----
+
+    // The first of `formats` (in their order) that the instruction field matches, with its
+    // pieces left in level 0; null when none does. `state.strict` set on return means that an
+    // error of the line has been reported.
+    const Instruction* searchBlock(const std::vector<const Instruction*>& formats,
+                                   MatchState& state);
+    // Compares `format` with `text` from `position`; on a match `position` is on the last
+    // character consumed (one before where it started when nothing was consumed).
+    bool executeSearchAndCompareAlgorithm(const FormatString& format, std::size_t& position,
+                                          const std::string& text, MatchState& state);
+    // One replacement call at `position`, dispatched by the replacement's kind.
+    bool compareReplacement(const std::string& text, std::size_t& position,
+                            const Replacement& replacement, MatchState& state,
+                            const std::string& callName);
+    // The piece of the current level called `name`, or null.
+    const MachineCodeBase* getPieceOfReplacementMachineCode(const std::string& name) const;
 
     // ---- Diagnostics of this line ----
 
@@ -116,6 +164,12 @@ public:
 private:
     std::string cutComment(const std::string& text, char commentSign, int stringQuoteMode) const;
     bool checkLabelWhenPrepared(const Settings& settings) const;
+    // The nested match of a sign replacement's alternatives, one piece level up.
+    bool matchSignReplacement(const std::string& text, std::size_t& position,
+                              const SignReplacement& sign, MatchState& state,
+                              const std::string& callName);
+    // Reports `message` when `report` is set; always false, for the recognisers' failures.
+    bool refuse(bool report, const std::string& message) const;
 
     // Pieces belong to the match in progress on one line and are never shared: a copy of the
     // levels is one empty level, and a moved-from line keeps one empty level too.

@@ -1,0 +1,249 @@
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "definition/front/Ast.h"
+#include "definition/interp/Settings.h"
+#include "translation/CharClass.h"
+#include "translation/MachineCodeBuilder.h"
+#include "translation/MachineCodePieces.h"
+#include "translation/MatchState.h"
+#include "translation/OriginalAssemblyLine.h"
+
+// Format matching: which directive or instruction a line is, with its operands collected as
+// pieces. Positions follow one convention throughout: a step leaves the position on the last
+// character it consumed, and a step that consumes nothing leaves it one before where it
+// started, so that the walk always advances text and format together.
+
+namespace {
+
+char charAt(const std::string& text, std::size_t at) {
+    return at < text.size() ? text[at] : '\0';
+}
+
+// A space of the format: a space of the text, or nothing right after a space (the leading
+// space of a line, or the one a separator took along).
+bool matchSpace(const std::string& text, std::size_t& position) {
+    if (charAt(text, position) == ' ') {
+        return true;
+    }
+    if (position > 0 && charAt(text, position - 1) == ' ') {
+        --position;
+        return true;
+    }
+    return false;
+}
+
+// A separator of the format: the same character, with spaces in front of it skipped and one
+// space after it taken along.
+bool matchSeparator(char separator, const std::string& text, std::size_t& position) {
+    std::size_t p = position;
+    while (charAt(text, p) == ' ') {
+        ++p;
+    }
+    if (charAt(text, p) != separator) {
+        return false;
+    }
+    if (charAt(text, p + 1) == ' ') {
+        ++p;
+    }
+    position = p;
+    return true;
+}
+
+// \n of the format: the operands end here (a space and the line feed follow, or the line feed
+// after a space). Nothing is consumed.
+bool matchOperandEnd(const std::string& text, std::size_t& position) {
+    const bool atEnd =
+        (charAt(text, position) == ' ' && charAt(text, position + 1) == '\n') ||
+        (charAt(text, position) == '\n' && position > 0 && charAt(text, position - 1) == ' ');
+    --position;
+    return atEnd;
+}
+
+const char* const kReplacementNotFound =
+    "Fatal error: Assembler doesn't work correctly: \nReplacement from a format string isn't "
+    "found!\nLook at the method OriginalAssemblyLine::executeSearchAndCompareAlgorithm, 1st "
+    "assembly pass!";
+
+// Pieces of a nested level are removed however the nested match ends.
+class NestedLevel {
+public:
+    explicit NestedLevel(OriginalAssemblyLine& line) : m_line(line) { m_line.raisePieceLevel(); }
+    ~NestedLevel() {
+        if (m_raised) {
+            m_line.popPieceLevel();
+        }
+    }
+    NestedLevel(const NestedLevel&) = delete;
+    NestedLevel& operator=(const NestedLevel&) = delete;
+
+    void leave() {
+        m_line.popPieceLevel();
+        m_raised = false;
+    }
+
+private:
+    OriginalAssemblyLine& m_line;
+    bool m_raised = true;
+};
+
+}  // namespace
+
+const MachineCodeBase* OriginalAssemblyLine::getPieceOfReplacementMachineCode(
+    const std::string& name) const {
+    return findPiece(currentPieces(), name);
+}
+
+const Instruction* OriginalAssemblyLine::searchBlock(const std::vector<const Instruction*>& formats,
+                                                     MatchState& state) {
+    for (const Instruction* format : formats) {
+        std::size_t position = 1;
+        if (executeSearchAndCompareAlgorithm(*format, position, instructionField, state)) {
+            return format;
+        }
+        clearCurrentPieceLevel();
+        if (state.strict) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& format,
+                                                            std::size_t& position,
+                                                            const std::string& text,
+                                                            MatchState& state) {
+    const std::string& f = format.format();
+    if (f.empty()) {
+        --position;
+        return true;
+    }
+    const Settings& settings = *state.settings;
+    const bool ignoreCase = settings.ignoreCase;
+    const std::string& separators = settings.separators;
+
+    bool matched = false;
+    std::size_t i = 0;
+    while (position < text.size()) {
+        const char c = f[i];
+        bool ok;
+        if (c == ' ' || c == '\t') {
+            ok = matchSpace(text, position);
+        } else if (separators.find(c) != std::string::npos) {
+            ok = matchSeparator(c, text, position);
+        } else if (c == '\\' && i + 1 < f.size()) {
+            const char next = f[i + 1];
+            if (next == '_') {
+                // An optional space.
+                if (charAt(text, position) != ' ') {
+                    --position;
+                }
+                ok = true;
+                ++i;
+            } else if (next == 'n') {
+                ok = matchOperandEnd(text, position);
+                ++i;
+            } else if (next == '\\' || next == '`' || next == '"') {
+                ok = charAt(text, position) == next;
+                ++i;
+            } else {
+                ok = charAt(text, position) == c;
+            }
+        } else if (c == '\n') {
+            ok = charAt(text, position) == '\n';
+        } else if (c == '`') {
+            const std::size_t close = f.find('`', i + 1);
+            if (close == std::string::npos) {
+                reportFatal(kReplacementNotFound);
+            }
+            std::string name = f.substr(i + 1, close - i - 1);
+            state.strict = !name.empty() && name[0] == '=';
+            if (state.strict) {
+                name.erase(0, 1);
+            }
+            const Replacement* replacement = format.findCalledReplacement(name);
+            if (!replacement) {
+                reportFatal(kReplacementNotFound);
+            }
+            ok = compareReplacement(text, position, *replacement, state, name);
+            i = close;
+        } else {
+            ok = (ignoreCase ? toUpperAscii(c) : c) == charAt(text, position);
+        }
+        if (!ok) {
+            return false;
+        }
+        matched = true;
+        if (i + 1 >= f.size()) {
+            return true;
+        }
+        ++i;
+        ++position;
+    }
+    return matched;
+}
+
+bool OriginalAssemblyLine::compareReplacement(const std::string& text, std::size_t& position,
+                                              const Replacement& replacement, MatchState& state,
+                                              const std::string& callName) {
+    bool matched = false;
+    switch (replacement.replacementKind()) {
+        case ReplacementKind::Sign:
+            matched = matchSignReplacement(
+                text, position, static_cast<const SignReplacement&>(replacement), state, callName);
+            break;
+        case ReplacementKind::Index:
+            matched = recogniseIndex(
+                text, position, static_cast<const IndexReplacement&>(replacement), callName, state);
+            break;
+        case ReplacementKind::Real:
+            matched = recogniseReal(text, position, static_cast<const RealNumber&>(replacement),
+                                    callName, state);
+            break;
+        case ReplacementKind::Integer:
+            matched = recogniseInteger(text, position, static_cast<const Integer&>(replacement),
+                                       callName, state);
+            break;
+        case ReplacementKind::String:
+            matched =
+                recogniseString(text, position, static_cast<const StringReplacement&>(replacement),
+                                callName, state);
+            break;
+        case ReplacementKind::KeywordsGroup:
+            reportFatal(
+                "Fatal error: Assembler or Parser doesn't work correctly:\nIn the 1st assembly "
+                "pass replacement type is keyword group!\nLook at the method "
+                "OriginalAssemblyLine::compareReplacement!");
+    }
+    if (matched) {
+        state.strict = false;
+    }
+    return matched;
+}
+
+bool OriginalAssemblyLine::matchSignReplacement(const std::string& text, std::size_t& position,
+                                                const SignReplacement& sign, MatchState& state,
+                                                const std::string& callName) {
+    NestedLevel nested(*this);
+    for (const auto& alternative : sign.formats()) {
+        const std::size_t start = position;
+        if (executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
+            if (!state.builder) {
+                throw std::logic_error("a sign replacement needs a machine code builder");
+            }
+            std::unique_ptr<MachineCodeSignRepl> piece =
+                state.builder->signReplacementPiece(*this, sign, *alternative, callName);
+            nested.leave();
+            appendPiece(std::move(piece));
+            return true;
+        }
+        position = start;
+        clearCurrentPieceLevel();
+        if (state.strict) {
+            return false;
+        }
+    }
+    return false;
+}

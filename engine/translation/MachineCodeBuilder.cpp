@@ -1,0 +1,300 @@
+#include "translation/MachineCodeBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "definition/interp/Interpreter.h"
+#include "translation/MachineCodePieces.h"
+#include "translation/OriginalAssemblyLine.h"
+
+namespace {
+
+std::string lookAt(int definitionLine) {
+    return "\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
+}
+
+bool isBit(char c) {
+    return c == '0' || c == '1';
+}
+
+int formatLineOf(const SuceljeZnakovniNiz& format) {
+    return format.formatLine() != 0 ? format.formatLine() : format.line();
+}
+
+int translationOf(const ReplacementName& reference, const MachineCodeSignRepl& piece) {
+    switch (reference.translation()) {
+        case ReplacementName::Translation::None:
+            return 0;
+        case ReplacementName::Translation::ByIndex:
+            return reference.translationIndex().toInt32();
+        case ReplacementName::Translation::ByName: {
+            const auto& names = piece.declaration()->translationNames();
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == reference.translationName()) {
+                    return static_cast<int>(i);
+                }
+            }
+            break;
+        }
+    }
+    return -1;
+}
+
+bool hasWordBoundary(const MachineCodeLengthList& length) {
+    for (const auto& item : length) {
+        if (item->hasWordBoundaryBefore()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string MachineCodeBuilder::build(OriginalAssemblyLine& line, const MachineCode* code,
+                                      int definitionLine) {
+    std::string out;
+    if (!code) {
+        return out;
+    }
+    for (const auto& piece : code->pieces()) {
+        switch (piece->kind()) {
+            case BitStream::Kind::WordBoundary:
+                out += '#';
+                break;
+            case BitStream::Kind::Constant:
+                out += piece->constant();
+                break;
+            case BitStream::Kind::Replacement:
+                appendReference(line, *piece->replacement(), definitionLine, out);
+                break;
+            case BitStream::Kind::VeskBlock: {
+                VeskBlock& block = *piece->veskBlock();
+                if (!m_interpreter) {
+                    throw std::logic_error("a VESK block needs the interpreter");
+                }
+                const std::string emitted = m_interpreter->runVeskBlock(block);
+                if (block.hasLength()) {
+                    checkVeskBlockLength(line, emitted, block.length(), definitionLine);
+                }
+                out += emitted;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void MachineCodeBuilder::appendReference(OriginalAssemblyLine& line,
+                                         const ReplacementName& reference, int definitionLine,
+                                         std::string& out) const {
+    const MachineCodeBase* piece = line.getPieceOfReplacementMachineCode(reference.name());
+    if (!piece) {
+        line.reportFatal(
+            "Fatal error: Assembler doesn't work correctly:\nAfter succesfull comparison, the "
+            "machine code of replacement doesn't exist!\nLook at the method "
+            "OriginalAssemblyLine::getPieceOfReplacementMachineCode, 1st assembly pass!");
+    }
+    if (piece->isStringReplacement()) {
+        line.reportFatal(
+            "Fatal error: During machine code construction, string replacements must be used in "
+            "VESK block!" +
+            lookAt(definitionLine));
+    }
+    const bool whole = reference.bits() == ReplacementName::Bits::None;
+    const int lower = reference.lowerBit().toInt32();
+    const int higher = reference.higherBit().toInt32();
+    if (piece->isIntegerReplacement()) {
+        const auto& number = static_cast<const MachineCodeIntegerRepl&>(*piece);
+        out += whole ? number.bits() : number.bits(lower, higher);
+    } else if (piece->isIndexReplacement()) {
+        const auto& index = static_cast<const MachineCodeIndexRepl&>(*piece);
+        out += whole ? index.bits() : index.bits(lower, higher);
+    } else if (piece->isRealReplacement()) {
+        const auto& real = static_cast<const MachineCodeRealRepl&>(*piece);
+        out += whole ? real.bits() : real.bits(lower, higher);
+    } else if (piece->isSignReplacement()) {
+        const auto& sign = static_cast<const MachineCodeSignRepl&>(*piece);
+        const int translation = translationOf(reference, sign);
+        if (translation < 0 || translation >= sign.translationCount()) {
+            line.reportFatal(
+                "Fatal error: Assembler doesn't work correctly:\nAfter succesfull comparison, the "
+                "machine code of replacement doesn't exist!\nLook at the method "
+                "OriginalAssemblyLine::getPieceOfReplacementMachineCode, 1st assembly pass!");
+        }
+        out +=
+            whole ? sign.bits(translation) : sign.bits(translation, lower, higher, definitionLine);
+    } else {
+        out += static_cast<const MachineCodeVESKBlock&>(*piece).bits();
+    }
+}
+
+std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
+    OriginalAssemblyLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
+    const std::string& callName) {
+    const int definitionLine = formatLineOf(format);
+    const auto& codes = format.machineCodes();
+    const auto& lengths = sign.lengths();
+    std::vector<std::string> translations;
+    std::vector<bool> plainLength;
+    translations.reserve(codes.size());
+    plainLength.reserve(codes.size());
+    for (std::size_t t = 0; t < codes.size(); ++t) {
+        std::string text = build(line, codes[t].get(), definitionLine);
+        const bool declared = t < lengths.size();
+        if (declared) {
+            checkSignReplacementLength(line, text, lengths[t], definitionLine);
+        }
+        plainLength.push_back(declared && !hasWordBoundary(lengths[t]));
+        translations.push_back(std::move(text));
+    }
+    return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations),
+                                                 std::move(plainLength));
+}
+
+void MachineCodeBuilder::checkVeskBlockLength(const OriginalAssemblyLine& line,
+                                              const std::string& emitted,
+                                              const MachineCodeLengthList& length,
+                                              int definitionLine) {
+    const std::size_t size = emitted.size();
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < length.size(); ++k) {
+        const MachineCodeLength& item = *length[k];
+        if (item.hasWordBoundaryBefore()) {
+            if (p >= size || emitted[p] != '#') {
+                line.reportFatal(
+                    "Fatal error: VESK block did not emit '#', but it was expected "
+                    "before " +
+                    std::to_string(k + 1) + ". word!(or after the " + std::to_string(k) +
+                    ". word)" + lookAt(definitionLine));
+            }
+            while (p < size && emitted[p] == '#') {
+                ++p;
+            }
+        } else if (p < size && emitted[p] == '#') {
+            line.reportFatal("Fatal error: VESK block emited '#' before " + std::to_string(k + 1) +
+                             ". word, but it was not expected!" + lookAt(definitionLine));
+        }
+        if (!item.hasNumber()) {
+            continue;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(std::max(0, item.bits().toInt32()));
+        std::size_t found = 0;
+        for (std::size_t i = p; i < p + wanted && i < size; ++i) {
+            if (emitted[i] == '#') {
+                line.reportFatal("Fatal error: VESK block emited '#' at position " +
+                                 std::to_string(i) + ", which is not expected!" +
+                                 lookAt(definitionLine));
+            }
+            ++found;
+        }
+        if (found < wanted) {
+            line.reportFatal("Fatal error: VESK block emited " + std::to_string(found) +
+                             " bits, but " + std::to_string(wanted) + " was expected!\n" +
+                             "Look at the line " + std::to_string(definitionLine) +
+                             " in VESK file!");
+        }
+        p += wanted;
+    }
+    for (std::size_t i = p; i < size; ++i) {
+        if (isBit(emitted[i])) {
+            line.reportFatal("Fatal error: VESK block emited more bits than expected!" +
+                             lookAt(definitionLine));
+        }
+    }
+    if (p < size && emitted[p] == '#') {
+        line.reportFatal("Fatal error: VESK block emited '#' at the end, but it was not expected!" +
+                         lookAt(definitionLine));
+    }
+}
+
+void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& line,
+                                                    const std::string& text,
+                                                    const MachineCodeLengthList& length,
+                                                    int definitionLine) {
+    const std::string forbidden =
+        "Fatal error: Machine code length checking (for sign replacement) detected forbidden "
+        "character \"#\" in final machine code!" +
+        lookAt(definitionLine);
+    const std::string misplaced =
+        "Fatal error: Machine code length checking (for sign replacement) detected that char "
+        "\"#\" is missing or is at wrong position!" +
+        lookAt(definitionLine);
+    const std::string invalid =
+        "Fatal error: Machine code length checking (for sign replacement) detected invalid "
+        "machine code length!" +
+        lookAt(definitionLine);
+
+    if (!hasWordBoundary(length)) {
+        if (text.find('#') != std::string::npos) {
+            line.reportFatal(forbidden);
+        }
+        long long bits = 0;
+        for (const auto& item : length) {
+            if (item->hasNumber()) {
+                bits += item->bits().toInt32();
+            }
+        }
+        if (static_cast<long long>(text.size()) != bits) {
+            line.reportFatal(invalid);
+        }
+        return;
+    }
+
+    const std::size_t size = text.size();
+    std::size_t p = 0;
+    for (const auto& item : length) {
+        if (item->hasWordBoundaryBefore()) {
+            if (p >= size || text[p] != '#') {
+                line.reportFatal(misplaced);
+            }
+            ++p;
+        } else if (p < size && text[p] == '#') {
+            line.reportFatal(misplaced);
+        }
+        if (!item->hasNumber()) {
+            continue;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(std::max(0, item->bits().toInt32()));
+        std::size_t found = 0;
+        while (found < wanted && p + found < size && isBit(text[p + found])) {
+            ++found;
+        }
+        if (found < wanted) {
+            line.reportFatal(p + found < size ? misplaced : invalid);
+        }
+        p += wanted;
+    }
+    if (p < size) {
+        line.reportFatal(text[p] == '#' ? misplaced : invalid);
+    }
+}
+
+std::string MachineCodeBuilder::normaliseWordMarks(const std::string& code) {
+    std::string out;
+    out.reserve(code.size());
+    for (const char c : code) {
+        if (c == '#' && !out.empty() && out.back() == '#') {
+            continue;
+        }
+        out += c;
+    }
+    if (!out.empty() && out.front() == '#') {
+        out.erase(0, 1);
+    }
+    if (!out.empty() && out.back() == '#') {
+        out.pop_back();
+    }
+    return out;
+}
+
+long long MachineCodeBuilder::wordCount(const std::string& code) {
+    if (code.empty()) {
+        return 0;
+    }
+    long long marks = 0;
+    for (const char c : code) {
+        marks += c == '#' ? 1 : 0;
+    }
+    return marks + 1;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definition/front/AstReplacements.h"
+
+class Interpreter;
+class MachineCodeSignRepl;
+class OriginalAssemblyLine;
+
+// Turns machine-code templates into machine code text ('0' and '1', '#' between memory words)
+// from the pieces of a line's current level, running the templates' VESK blocks through the
+// interpreter. Every refusal is a fatal error of the line that names the format's line in the
+// definition file.
+class MachineCodeBuilder {
+public:
+    // `interpreter` runs the VESK blocks; it may be null for templates without any.
+    explicit MachineCodeBuilder(Interpreter* interpreter) : m_interpreter(interpreter) {}
+
+    // The template's text, piece by piece; word marks stay as the pieces give them. A null
+    // template (a directive without machine code) gives "".
+    std::string build(OriginalAssemblyLine& line, const MachineCode* code, int definitionLine);
+
+    // The piece of a sign replacement whose alternative `format` matched: every translation
+    // built from the line's current (nested) level and checked against its declared length.
+    std::unique_ptr<MachineCodeSignRepl> signReplacementPiece(OriginalAssemblyLine& line,
+                                                              const SignReplacement& sign,
+                                                              const FormatWithTranslation& format,
+                                                              const std::string& callName);
+
+    // Checks what a VESK block emitted against the block's length specification.
+    static void checkVeskBlockLength(const OriginalAssemblyLine& line, const std::string& emitted,
+                                     const MachineCodeLengthList& length, int definitionLine);
+    // Checks a sign replacement translation's text against its declared length.
+    static void checkSignReplacementLength(const OriginalAssemblyLine& line,
+                                           const std::string& text,
+                                           const MachineCodeLengthList& length, int definitionLine);
+
+    // Runs of '#' become one, and one leading and one trailing '#' go.
+    static std::string normaliseWordMarks(const std::string& code);
+    // 0 for empty machine code, otherwise the number of '#' plus one.
+    static long long wordCount(const std::string& code);
+
+private:
+    void appendReference(OriginalAssemblyLine& line, const ReplacementName& reference,
+                         int definitionLine, std::string& out) const;
+
+    Interpreter* m_interpreter;
+};

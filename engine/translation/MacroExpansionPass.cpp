@@ -1,0 +1,188 @@
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "definition/interp/Settings.h"
+#include "run/Assembler.h"
+#include "run/DefinitionContext.h"
+#include "run/Exceptions.h"
+#include "translation/CharClass.h"
+#include "translation/MacroPassSupport.h"
+#include "translation/MacroReplTable.h"
+
+// The second macro pass: every macro call is replaced by a copy of its macro's body, inserted
+// right after the call line. The walk goes on into the inserted lines, so calls inside a body
+// are expanded when their copies are reached.
+
+namespace {
+
+using Line = OriginalAssemblyLine;
+using LineIterator = std::list<Line>::iterator;
+
+// The word after the leading blank, up to the next blank.
+std::string operationWord(const std::string& instructionField) {
+    if (instructionField.size() < 2) {
+        return {};
+    }
+    const std::size_t end = instructionField.find(' ', 1);
+    return instructionField.substr(1, end == std::string::npos ? end : end - 1);
+}
+
+bool isCandidateName(const std::string& word, int maxLength) {
+    if (word.empty() || static_cast<int>(word.size()) > maxLength) {
+        return false;
+    }
+    if (!isAsciiLetter(word[0]) && word[0] != '_') {
+        return false;
+    }
+    if (word.size() >= 2 && word[0] == '_' && word[1] == '_') {
+        return false;
+    }
+    for (const char c : word) {
+        if (!isNameChar(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class CallExpander {
+public:
+    CallExpander(std::list<Line>& lines, const LabelTableList& labels,
+                 std::list<MacroReplTable>& macros, const Settings& settings, int stringQuoteMode)
+        : m_lines(lines),
+          m_labels(labels),
+          m_prefix(settings.macroParameterPrefix),
+          m_maxLength(settings.maxLabelLength),
+          m_stringQuoteMode(stringQuoteMode) {
+        for (MacroReplTable& macro : macros) {
+            // The first definition of a name is the one that is called.
+            m_byName.emplace(macro.name(), &macro);
+        }
+    }
+
+    void run() {
+        if (m_byName.empty()) {
+            return;
+        }
+        for (LineIterator it = m_lines.begin(); it != m_lines.end(); ++it) {
+            if (it->rowTranslationMark != 0 || it->instructionFieldProcessed != 1) {
+                continue;
+            }
+            const std::string word = operationWord(it->instructionField);
+            if (!isCandidateName(word, m_maxLength)) {
+                continue;
+            }
+            const auto found = m_byName.find(word);
+            if (found == m_byName.end()) {
+                continue;
+            }
+            MacroReplTable& macro = *found->second;
+            if (!macro.takeArguments(*it, m_labels, m_prefix, m_stringQuoteMode)) {
+                continue;
+            }
+            if (!withinBounds(*it, macro)) {
+                // Going on would only repeat the report for every further call.
+                macro.clearArguments();
+                return;
+            }
+            ++m_expansions;
+            m_depths.push_back(static_cast<std::uint8_t>(depthOf(*it) + 1));
+            expand(it, macro, m_expansions);
+            macro.clearArguments();
+        }
+    }
+
+private:
+    // How many expansions enclose a line: 0 for a line of the program file.
+    int depthOf(const Line& line) const {
+        const int expansion = line.originRowMark;
+        if (expansion <= 0 || static_cast<std::size_t>(expansion) >= m_depths.size()) {
+            return 0;
+        }
+        return m_depths[static_cast<std::size_t>(expansion)];
+    }
+
+    bool withinBounds(const Line& call, const MacroReplTable& macro) const {
+        if (depthOf(call) + 1 > kMaxMacroNestingDepth) {
+            call.reportError("Macro \"" + macro.name() +
+                             "\" cannot be expanded: macro calls are nested deeper than " +
+                             std::to_string(kMaxMacroNestingDepth) +
+                             " levels.\n(A macro probably calls itself, directly or through "
+                             "other macros.)");
+            return false;
+        }
+        if (m_expansions >= kMaxMacroExpansions) {
+            call.reportError("Macro \"" + macro.name() +
+                             "\" cannot be expanded: a program can have at most " +
+                             std::to_string(kMaxMacroExpansions) + " macro expansions.");
+            return false;
+        }
+        return true;
+    }
+
+    void expand(LineIterator call, MacroReplTable& macro, int expansionNumber) {
+        call->rowTranslationMark = 1;
+        call->mnemonicRowType = Line::MacroCallRow;
+        // Everything is inserted in order before the line that followed the call.
+        const LineIterator next = std::next(call);
+
+        if (hasLabelField(*call)) {
+            // The call's label names the first line of the expansion.
+            Line carrier = *call;
+            carrier.instructionFieldProcessed = 0;
+            carrier.instructionField.clear();
+            carrier.mnemonicRowType = Line::EmptyRow;
+            carrier.rowTranslationMark = 0;
+            m_lines.insert(next, std::move(carrier));
+        }
+
+        macro.nameAutomaticLabels(static_cast<unsigned>(expansionNumber));
+        for (const Line* body : macro.body()) {
+            Line copy = *body;
+            copy.labelField = macro.expandedLabel(*body);
+            if (hasInstructionText(*body)) {
+                copy.instructionField =
+                    macro.expandedInstructionField(body->instructionField, m_stringQuoteMode);
+            }
+            copy.macroRowIndex = body->originalRowIndex;
+            copy.originalRowIndex = call->originalRowIndex;
+            copy.originRowMark = expansionNumber;
+            copy.rowTranslationMark = hasLabelField(*body) || hasInstructionText(*body) ? 0 : 1;
+            m_lines.insert(next, std::move(copy));
+        }
+
+        Line end = *macro.endLine();
+        end.mnemonicRowType = Line::MacroExpansionEndRow;
+        end.originRowMark = expansionNumber;
+        end.originalRowIndex = call->originalRowIndex;
+        end.macroRowIndex = BinaryNumber();
+        m_lines.insert(next, std::move(end));
+    }
+
+    std::list<Line>& m_lines;
+    const LabelTableList& m_labels;
+    std::unordered_map<std::string, MacroReplTable*> m_byName;
+    const char m_prefix;
+    const int m_maxLength;
+    const int m_stringQuoteMode;
+    int m_expansions = 0;
+    // The nesting depth of every expansion, by expansion number (index 0: the program file).
+    std::vector<std::uint8_t> m_depths{0};
+};
+
+}  // namespace
+
+void Assembler::secondMacroPass(DefinitionContext& definition) {
+    const Settings& settings = definition.settings();
+    if (settings.macroBegin.empty()) {
+        return;
+    }
+    CallExpander(m_lines, m_labelTable, m_macros, settings, m_stringQuoteMode).run();
+    if (hasErrors()) {
+        throw ErrorExist();
+    }
+}

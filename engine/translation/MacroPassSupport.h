@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "translation/OriginalAssemblyLine.h"
+
+// What the two macro passes read alike from a line.
+
+// Whether the operation part of an instruction field (after its leading blank) starts with the
+// macro-begin or macro-end mark. Only the prefix is compared; an empty mark matches nothing.
+inline bool startsWithMacroMark(const std::string& instructionField, const std::string& mark) {
+    return !mark.empty() && instructionField.size() > mark.size() &&
+           instructionField.compare(1, mark.size(), mark) == 0;
+}
+
+inline bool hasInstructionText(const OriginalAssemblyLine& line) {
+    return !line.instructionField.empty() && line.instructionField != " ";
+}
+
+inline bool hasLabelField(const OriginalAssemblyLine& line) {
+    return !line.labelField.empty();
+}

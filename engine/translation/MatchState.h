@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+class DefinitionContext;
+class KeywordsGroup;
+class LabelTableList;
+class MachineCodeBuilder;
+class Settings;
+struct BuiltInValues;
+
+// Everything the search of one line against the formats carries from call to call, besides
+// the line and the position. The pointers are set once per pass; `strict` is the only part
+// that changes while a line is matched.
+struct MatchState {
+    const DefinitionContext* definition = nullptr;  // keyword groups, for the reserved words
+    const Settings* settings = nullptr;             // separators, base markers, ignore case
+    const LabelTableList* labels = nullptr;
+    // defaultBase and passNumber are read live: VESK code of an earlier line may change them.
+    const BuiltInValues* builtIns = nullptr;
+    // Builds the machine code of a matched sign-replacement alternative; null where no sign
+    // replacement can be called.
+    MachineCodeBuilder* builder = nullptr;
+    // Reserved-word answers by name, so that a label used on many lines is compared with the
+    // keyword groups once; null to compare every time.
+    std::unordered_map<std::string, const KeywordsGroup*>* reservedWords = nullptr;
+
+    // Set by a strict call and by the messages that are reported whatever the call: the
+    // recognisers report their failures only while it is set, and a search stops at a format
+    // that fails with it set (the line's error has been reported).
+    bool strict = false;
+};

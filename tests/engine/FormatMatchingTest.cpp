@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AssemblingFixture.h"
+#include "definition/check/MyChecker.h"
+#include "definition/interp/BuiltInValues.h"
+#include "translation/FormatCandidates.h"
+#include "translation/MachineCodeBuilder.h"
+#include "translation/MachineCodePieces.h"
+#include "translation/MatchState.h"
+
+namespace {
+
+// A definition whose instruction formats show the notation of format strings: separators,
+// the optional space, the end of the operands, strict calls and nested sign replacements.
+const char* const kDefinition = R"VESK(init {
+    setProcessorName("M");
+    setAddressWidth(16);
+    setMemoryWordWidth(8);
+    setCodeAlign(1);
+    setSeparators(",");
+    setIgnoreCase();
+}
+integers {
+    free imm(8);
+    signed sb(8);
+}
+indexes {
+    a(3);
+    b(3);
+}
+replacements {
+    reg (3) {
+        "R`a`" = a
+        "SP" = 111
+    }
+    ea [direct, indexed] (8)(8) {
+        "(`reg`)" = 0000,
+                  1, reg = 00000001 "`imm`\n" = imm = 00000000 "`imm`,X" = imm = 00000010
+}
+}
+instructions {
+    "mov R`a`,R`b`" = 01, a, b
+    "add `reg`,`=sb`" = 00, reg, 000 # sb
+    "add `reg`,`imm`" = 11, reg, 000 # imm
+    "sub `reg`,`sb`" = 00, reg, 001 # sb
+    "sub `reg`,`imm`" = 11, reg, 001 # imm
+    "ld\_(`imm`)" = 00000010 # imm
+    "jmp `ea`" = ea[direct] # ea[indexed]
+    "nop" = 00000000
+    "nop" = 11111111
+}
+)VESK";
+
+class FormatMatchingTest : public AssemblingFixture {
+protected:
+    FormatMatchingTest() : builder(nullptr) {
+        parseDefinition(kDefinition);
+        MyChecker(*definition).check();
+        EXPECT_EQ(ErrHandler::state().semanticLog, "");
+        builtIns.passNumber = BinaryNumber::fromInt(1);
+        state.definition = definition.get();
+        state.settings = &settings();
+        state.labels = &labels;
+        state.builtIns = &builtIns;
+        state.builder = &builder;
+        for (const auto& format : definition->tree()->instructions()->instructions()) {
+            formats.push_back(format.get());
+        }
+    }
+
+    // Prepares `text` as program line 1 and searches the instructions: the index of the format
+    // found (-1 for none), with the pieces of level 0 described in `pieces`.
+    int match(const std::string& text) {
+        line = OriginalAssemblyLine();
+        line.prepare(text, 1, *definition, 0);
+        console.clear();
+        counter = BinaryNumber();
+        state.strict = false;
+        const Instruction* found = line.searchBlock(formats, state);
+        pieces.clear();
+        for (const auto& piece : line.currentPieces()) {
+            pieces += (pieces.empty() ? "" : " ") + piece->name() + "=";
+            if (piece->isIndexReplacement()) {
+                pieces += static_cast<const MachineCodeIndexRepl&>(*piece).value().toDecimal();
+            } else if (piece->isIntegerReplacement()) {
+                pieces += static_cast<const MachineCodeIntegerRepl&>(*piece).value().toDecimal();
+            } else if (piece->isSignReplacement()) {
+                const auto& sign = static_cast<const MachineCodeSignRepl&>(*piece);
+                for (int t = 0; t < sign.translationCount(); ++t) {
+                    pieces += (t ? "|" : "") + sign.bits(t);
+                }
+            }
+        }
+        // Nested levels never outlive their call.
+        EXPECT_EQ(line.currentPieceLevel(), 0u);
+        EXPECT_EQ(line.pieceLevels().size(), 1u);
+        for (std::size_t k = 0; k < formats.size(); ++k) {
+            if (formats[k] == found) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    }
+
+    BuiltInValues builtIns;
+    LabelTableList labels;
+    MachineCodeBuilder builder;
+    MatchState state;
+    std::vector<const Instruction*> formats;
+    OriginalAssemblyLine line;
+    std::string pieces;
+};
+
+TEST_F(FormatMatchingTest, SeparatorsTakeTheSpacesAroundThem) {
+    for (const char* text :
+         {" mov r1,r2", " MOV R1 ,R2", " MOV R1, R2", " MOV R1 , R2", "\tmov\tR1,\t\tR2 "}) {
+        EXPECT_EQ(match(text), 0) << text;
+        EXPECT_EQ(pieces, "a=1 b=2") << text;
+    }
+    EXPECT_EQ(match(" MOVR1,R2"), -1);
+    EXPECT_EQ(match(" MOV R1,R2,"), -1);
+    EXPECT_EQ(console.all, "");
+}
+
+TEST_F(FormatMatchingTest, OptionalSpace) {
+    EXPECT_EQ(match(" LD(5)"), 5);
+    EXPECT_EQ(match(" LD (5)"), 5);
+    EXPECT_EQ(pieces, "imm=5");
+}
+
+TEST_F(FormatMatchingTest, FirstMatchWins) {
+    EXPECT_EQ(match(" NOP"), 7);
+    // A plain call that fails lets the next format try: 200 is no signed operand but an imm.
+    EXPECT_EQ(match(" SUB R1,200"), 4);
+    EXPECT_EQ(pieces, "reg=001 imm=200");
+    EXPECT_EQ(match(" SUB R1,+5"), 3);
+}
+
+TEST_F(FormatMatchingTest, AStrictCallCommitsTheLineToItsFormat) {
+    EXPECT_EQ(match(" ADD R1,+5"), 1);
+    EXPECT_EQ(pieces, "reg=001 sb=5");
+
+    // The operand's error is reported and no later format is tried, though one would match.
+    EXPECT_EQ(match(" ADD R1,200"), -1);
+    EXPECT_TRUE(state.strict);
+    EXPECT_EQ(console.all,
+              "Error in line 1: Missing mandatory sign (+ or -) in front of the number.\n");
+    EXPECT_EQ(match(" ADD R1,+300"), -1);
+    EXPECT_EQ(console.all,
+              "Error in line 1: The number is out of range.\n    Allowed range is[-128, 127].\n");
+
+    // Plain calls fail silently: nothing matched and nothing was reported.
+    EXPECT_EQ(match(" SUB R1,300"), -1);
+    EXPECT_FALSE(state.strict);
+    EXPECT_EQ(console.all, "");
+}
+
+TEST_F(FormatMatchingTest, NestedSignReplacements) {
+    // Register inside parentheses: the register's own call is one level further up.
+    EXPECT_EQ(match(" JMP (R2)"), 6);
+    EXPECT_EQ(pieces, "ea=00001010|00000001");
+    EXPECT_EQ(match(" JMP (SP)"), 6);
+    EXPECT_EQ(pieces, "ea=00001111|00000001");
+    // \n: the alternative applies only where the operands end, so 5,X goes to the next one.
+    EXPECT_EQ(match(" JMP 5"), 6);
+    EXPECT_EQ(pieces, "ea=00000101|00000000");
+    EXPECT_EQ(match(" JMP 5,X"), 6);
+    EXPECT_EQ(pieces, "ea=00000101|00000010");
+    EXPECT_EQ(match(" JMP (R9)"), -1);
+    EXPECT_EQ(pieces, "");
+}
+
+TEST_F(FormatMatchingTest, CandidatesKeepTheOrderAndEveryFormatThatCanMatch) {
+    const FormatCandidates candidates(definition->tree()->instructions(), true, " \t,");
+    auto names = [](const std::vector<const Instruction*>& list) {
+        std::string text;
+        for (const Instruction* format : list) {
+            text += format->format().substr(1, 3);
+        }
+        return text;
+    };
+    EXPECT_EQ(names(candidates.forLine(" SUB R1,R2 \n")), "subsub");
+    EXPECT_EQ(names(candidates.forLine(" NOP \n")), "nopnop");
+    EXPECT_EQ(candidates.forLine(" Q \n").size(), 0u);
+    EXPECT_EQ(candidates.forLine("X \n").size(), candidates.all().size());
+}
+
+}  // namespace
