@@ -11,16 +11,6 @@
 #include "StatusBar.h"
 #include "TestSupport.h"
 
-// These tests run real assemblings; they wait for an engine that loads definitions and
-// writes listings (the CMake option VALTORIS_APP_ENGINE_TESTS).
-#ifdef VALTORIS_ENGINE_ASSEMBLES
-#define NEEDS_ENGINE() \
-    do {               \
-    } while (false)
-#else
-#define NEEDS_ENGINE() QSKIP("needs the assembling engine")
-#endif
-
 namespace {
 
 const QByteArray kTinyDefinition =
@@ -98,8 +88,7 @@ private slots:
 };
 
 void TestAssembling::programInFolderWithOneDefinitionLoadsIt() {
-    NEEDS_ENGINE();
-    Project p("NOP\nHALT\n");
+    Project p(" NOP\n HALT\n");
     QVERIFY(p.w.dialogs->shown.isEmpty());
     QCOMPARE(QFileInfo(p.w->definitionPath()), QFileInfo(p.dir.filePath("tiny.assembler")));
     QCOMPARE(p.w->processorName(), QStringLiteral("TINY"));
@@ -122,8 +111,7 @@ void TestAssembling::programInFolderWithOneDefinitionLoadsIt() {
 }
 
 void TestAssembling::failedDefinitionDisablesAssembling() {
-    NEEDS_ENGINE();
-    Project p("NOP\n");
+    Project p(" NOP\n");
     QTemporaryDir other;
     QVERIFY(writeTextFile(other.filePath("broken.assembler"), "instructions {\n"));
     QVERIFY(!p.w->loadDefinitionFile(other.filePath("broken.assembler")));
@@ -136,8 +124,7 @@ void TestAssembling::failedDefinitionDisablesAssembling() {
 }
 
 void TestAssembling::newFolderWithOneDefinitionOffersIt() {
-    NEEDS_ENGINE();
-    Project p("NOP\n");
+    Project p(" NOP\n");
     QTemporaryDir other;
     const QString folder = canonical(other.path());
     QVERIFY(writeTextFile(other.filePath("other.assembler"),
@@ -168,8 +155,7 @@ void TestAssembling::newFolderWithOneDefinitionOffersIt() {
 }
 
 void TestAssembling::assemblingWritesTheListing() {
-    NEEDS_ENGINE();
-    Project p("NOP\nHALT\n");
+    Project p(" NOP\n HALT\n");
     p.w.action("actionAssemble")->trigger();
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
     QCOMPARE(p.w.status()->labelStyle(), QStringLiteral("QLabel { color : blue; }"));
@@ -181,8 +167,7 @@ void TestAssembling::assemblingWritesTheListing() {
 }
 
 void TestAssembling::errorLinkLeadsToItsLineAfterInsertsAbove() {
-    NEEDS_ENGINE();
-    Project p("NOP\nBAD\nHALT\n");
+    Project p(" NOP\n BAD\n HALT\n");
     p.w.action("actionViewConsole")->trigger();  // hidden; a failure shows it again
     QVERIFY(!p.w.consoleArea()->isVisibleTo(p.w.window.get()));
     p.w.action("actionAssemble")->trigger();
@@ -198,12 +183,11 @@ void TestAssembling::errorLinkLeadsToItsLineAfterInsertsAbove() {
     const int linkLine = p.w.console()->links().firstKey();
     const CompileOutput::Link link = p.w.console()->links().first();
     clickConsole(p.w.console(), pointOf(p.w.console(), linkLine, link.firstColumn + 1));
-    QCOMPARE(p.w.editor()->textCursor().block().text(), QStringLiteral("BAD"));
+    QCOMPARE(p.w.editor()->textCursor().block().text(), QStringLiteral(" BAD"));
     QCOMPARE(p.w.editor()->selectionsHandler()->markedLine(), 4);
 }
 
 void TestAssembling::assembleAndExitClosesOnlyOnSuccess() {
-    NEEDS_ENGINE();
     {
         Project p("; only a comment\n");
         p.w.action("actionAssembleAndExit")->trigger();
@@ -217,13 +201,13 @@ void TestAssembling::assembleAndExitClosesOnlyOnSuccess() {
                  QStringLiteral("Assembling was successful, but machine code is empty"));
     }
     {
-        Project p("BAD\n");
+        Project p(" BAD\n");
         p.w.action("actionAssembleAndExit")->trigger();
         QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling failed, Exit is canceled"));
         QVERIFY(p.w->isVisible());
     }
     {
-        Project p("NOP\n");
+        Project p(" NOP\n");
         p.w.action("actionAssembleAndExit")->trigger();
         QVERIFY(!p.w->isVisible());
         QVERIFY(p.listing().endsWith("# Assembling: OK"));
@@ -231,16 +215,15 @@ void TestAssembling::assembleAndExitClosesOnlyOnSuccess() {
 }
 
 void TestAssembling::changedProgramIsSavedOrAssemblingCancelled() {
-    NEEDS_ENGINE();
-    Project p("NOP\n");
-    p.w.editor()->appendPlainText("HALT");
+    Project p(" NOP\n");
+    p.w.editor()->appendPlainText(" HALT");
     p.w.action("actionAssemble")->trigger();  // automatic saving is on by default
-    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT"));
+    QCOMPARE(readTextFile(p.program), QByteArray(" NOP\n\n HALT"));
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
     QVERIFY(p.w.dialogs->shown.isEmpty());
 
     p.w.action("actionSaveOnAssembling")->trigger();  // off
-    p.w.editor()->appendPlainText("NOP");
+    p.w.editor()->appendPlainText(" NOP");
     p.w.action("actionAssemble")->trigger();  // answered Cancel
     QCOMPARE(p.w.dialogs->shown.size(), 1);
     QCOMPARE(p.w.dialogs->shown.at(0).text,
@@ -248,7 +231,7 @@ void TestAssembling::changedProgramIsSavedOrAssemblingCancelled() {
                             "with assembling.\n\nDo you want to save your changes?"));
     QCOMPARE(p.w.dialogs->shown.at(0).buttons, QMessageBox::Save | QMessageBox::Cancel);
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling is cancelled"));
-    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT"));
+    QCOMPARE(readTextFile(p.program), QByteArray(" NOP\n\n HALT"));
 
     p.w.action("actionAssembleAndExit")->trigger();
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling and Exit are cancelled"));
@@ -256,13 +239,12 @@ void TestAssembling::changedProgramIsSavedOrAssemblingCancelled() {
 
     p.w.dialogs->answers = {QMessageBox::Save};
     p.w.action("actionAssemble")->trigger();
-    QCOMPARE(readTextFile(p.program), QByteArray("NOP\n\nHALT\nNOP"));
+    QCOMPARE(readTextFile(p.program), QByteArray(" NOP\n\n HALT\n NOP"));
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
 }
 
 void TestAssembling::consoleIsPreparedBeforeEachAssembling() {
-    NEEDS_ENGINE();
-    Project p("BAD\n");
+    Project p(" BAD\n");
     p.w.action("actionAssemble")->trigger();
     const QString firstRun = p.w.console()->toPlainText();
     QVERIFY(!p.w.console()->links().isEmpty());
@@ -281,10 +263,9 @@ void TestAssembling::consoleIsPreparedBeforeEachAssembling() {
 }
 
 void TestAssembling::breakpointsTravelIntoTheNextListing() {
-    NEEDS_ENGINE();
     QTemporaryDir dir;
     QVERIFY(writeTextFile(dir.filePath("tiny.assembler"), kTinyDefinition));
-    QVERIFY(writeTextFile(dir.filePath("prog.a"), "NOP\n; comment\nHALT\nNOP\n"));
+    QVERIFY(writeTextFile(dir.filePath("prog.a"), " NOP\n; comment\n HALT\n NOP\n"));
     // An instruction line keeps the entries without a mark; a comment line keeps none.
     QVERIFY(writeTextFile(dir.filePath("prog.e"),
                           "#\n# Debug Data\n#\n.debug:\n<1,0> <!3,0> <2,0> <-4,0> \n#\n#\n"
