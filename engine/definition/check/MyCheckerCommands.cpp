@@ -3,6 +3,7 @@
 #include "definition/check/BuiltInNames.h"
 #include "definition/check/MyChecker.h"
 #include "definition/front/Ast.h"
+#include "definition/interp/SettingsCommands.h"
 #include "run/Exceptions.h"
 
 namespace {
@@ -14,18 +15,6 @@ bool isEmitFunction(const std::string& name) {
 // setBits, getBitsAsInt, ... take three arguments; setBit, getBitAsInt, ... take two.
 bool isBitFunction(const std::string& name) {
     return name.find("Bit") != std::string::npos;
-}
-
-bool hasPair(const std::string& raw, char second) {
-    for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
-        if (raw[i] == '\\') {
-            if (raw[i + 1] == second) {
-                return true;
-            }
-            ++i;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -356,10 +345,10 @@ void MyChecker::visitPrintingFunction(PrintingFunction& node) {
     }
     if (node.hasStringArguments()) {
         for (const std::string& text : node.stringArguments()) {
-            if (hasPair(text, '_')) {
+            if (containsPair(text, '_')) {
                 fail(line, "combination '\\_' is only allowed in format string!");
             }
-            if (hasPair(text, '`')) {
+            if (containsPair(text, '`')) {
                 fail(line, "combination '\\`' is only allowed in format string!");
             }
         }

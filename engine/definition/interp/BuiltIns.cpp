@@ -226,6 +226,13 @@ bool isVoidBuiltin(BuiltinFunction function) {
     return infoOf(function).isVoid;
 }
 
+void appendMachineCode(ExecutionContext& context, const std::string& code) {
+    if (code.size() > kMaxMachineCodeLength - context.output().size()) {
+        context.fail(kMachineCodeTooLongMessage);
+    }
+    context.output() += code;
+}
+
 BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
                          ExecutionContext& context) {
     const auto& arguments = call.arguments();
@@ -247,7 +254,7 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
                 context.fail("2nd parameter must not be greater than " +
                              std::to_string(kMaxEmitWidth) + "!");
             }
-            context.output() += value.resized(static_cast<size_t>(width)).bits();
+            appendMachineCode(context, value.resized(static_cast<size_t>(width)).bits());
             return BinaryNumber();
         }
         case BuiltinFunction::EmitBits: {
@@ -268,12 +275,12 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
                 context.fail("2nd parameter must not be greater than " +
                              std::to_string(kMaxBitIndex) + "!");
             }
-            context.output() += bitsOf(value, {low, high});
+            appendMachineCode(context, bitsOf(value, {low, high}));
             return BinaryNumber();
         }
         case BuiltinFunction::EmitNextWord:
             forbidFromInit(function, context);
-            context.output() += '#';
+            appendMachineCode(context, "#");
             return BinaryNumber();
         case BuiltinFunction::UpdatePrecedingLabels: {
             forbidFromInit(function, context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "definition/interp/BinaryNumber.h"
@@ -68,3 +69,11 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
 // would only exhaust memory.
 constexpr int kMaxBitIndex = (1 << 24) - 1;
 constexpr int kMaxEmitWidth = 1 << 24;
+// What one block may emit in all, calls included: a loop of emits would otherwise grow one
+// line's machine code until memory runs out.
+constexpr std::size_t kMaxMachineCodeLength = std::size_t(1) << 24;
+constexpr const char* kMachineCodeTooLongMessage =
+    "Machine code of one line must not be longer than 16777216 bits!";
+
+// Appends emitted bits to the context's output, failing beyond kMaxMachineCodeLength.
+void appendMachineCode(ExecutionContext& context, const std::string& code);

@@ -1,6 +1,7 @@
 #include "definition/interp/Interpreter.h"
 
 #include "definition/front/Ast.h"
+#include "definition/interp/BuiltIns.h"
 #include "definition/interp/BuiltInValues.h"
 #include "definition/interp/ExecutionContext.h"
 #include "run/ErrHandler.h"
@@ -219,7 +220,7 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
         ++slot;
     }
     executeCommands(function, callee);
-    caller.output() += callee.output();
+    appendMachineCode(caller, callee.output());
     return callee.returnValue();
 }
 

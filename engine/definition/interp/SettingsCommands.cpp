@@ -48,20 +48,6 @@ bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Whether the raw text holds the escape pair backslash + `second` (pairs read left to right,
-// so the backslash of a \\ pair never starts another).
-bool containsPair(const std::string& raw, char second) {
-    for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
-        if (raw[i] == '\\') {
-            if (raw[i + 1] == second) {
-                return true;
-            }
-            ++i;
-        }
-    }
-    return false;
-}
-
 bool isOneCharacter(const std::string& raw) {
     return raw.size() == 1 || (raw.size() == 2 && raw[0] == '\\');
 }
@@ -103,6 +89,18 @@ const char* baseName(SettingsCommand command) {
 }
 
 }  // namespace
+
+bool containsPair(const std::string& raw, char second) {
+    for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
+        if (raw[i] == '\\') {
+            if (raw[i + 1] == second) {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
 
 std::optional<SettingsCommand> findSettingsCommand(const std::string& name) {
     for (std::size_t i = 0; i < kSettingsCommandCount; ++i) {

@@ -51,6 +51,10 @@ char settingsCharacter(const std::string& raw);
 // pairs stay as the two characters written.
 std::string decodeSettingsString(const std::string& raw);
 
+// Whether the raw text holds the escape pair backslash + `second` (pairs read left to right,
+// so the backslash of a \\ pair never starts another).
+bool containsPair(const std::string& raw, char second);
+
 // Writes the command's value and line into the record. The arguments are taken as they are:
 // the kind and count are the caller's to check (a missing argument changes nothing).
 void applySettingsCommand(Settings& settings, SettingsCommand command,
