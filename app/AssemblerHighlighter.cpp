@@ -6,8 +6,11 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFont>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -68,6 +71,36 @@ AssemblerHighlighter::AssemblerHighlighter(QTextDocument* document, const QStrin
     }
     readRules(xml);
     m_state = kLoaded;
+    // QSyntaxHighlighter colours the whole document once the event loop runs; only the first
+    // slice is done there, the rest follows in slices.
+    colourInSlices();
+}
+
+void AssemblerHighlighter::colourInSlices() {
+    m_colouredBlocks = kBlocksPerSlice;
+    ++m_generation;
+    if (m_state == kLoaded && !m_slicePending) {
+        m_slicePending = true;
+        QTimer::singleShot(0, this, &AssemblerHighlighter::colourNextSlice);
+    }
+}
+
+void AssemblerHighlighter::colourNextSlice() {
+    m_slicePending = false;
+    QTextDocument* text = document();
+    if (text != nullptr && m_colouredBlocks < text->blockCount()) {
+        const int first = m_colouredBlocks;
+        m_colouredBlocks += kBlocksPerSlice;
+        // Every block of the slice changes its state, so one call runs on to the slice's end.
+        rehighlightBlock(text->findBlockByNumber(first));
+    }
+    if (text != nullptr && m_colouredBlocks < text->blockCount()) {
+        m_slicePending = true;
+        QTimer::singleShot(0, this, &AssemblerHighlighter::colourNextSlice);
+    } else {
+        // Done: lines added from now on are coloured as they are typed.
+        m_colouredBlocks = std::numeric_limits<int>::max();
+    }
 }
 
 AssemblerHighlighter::FileCheck AssemblerHighlighter::readFile(const QString& path,
@@ -113,9 +146,10 @@ void AssemblerHighlighter::readRules(const QDomDocument& document) {
 }
 
 void AssemblerHighlighter::highlightBlock(const QString& text) {
-    if (m_state != kLoaded) {
+    if (m_state != kLoaded || currentBlock().blockNumber() >= m_colouredBlocks) {
         return;
     }
+    setCurrentBlockState(m_generation);
     // Later rules overwrite earlier ones where they overlap, so the order of the file decides.
     for (Rule& rule : m_rules) {
         int start = rule.expression.indexIn(text);

@@ -40,12 +40,27 @@ public:
     // The expression of a "csv" word list: "\b" + words joined by "|\b" + "\b".
     static QString csvExpression(const QString& words, const QString& delimiter);
 
+    // Call before the whole text of the document is replaced: the first blocks are coloured
+    // at once and the rest a slice at a time from the event loop, so that a large program
+    // does not stop the window while it is coloured.
+    void colourInSlices();
+    // Blocks at or past this number wait for their slice.
+    int colouredBlocks() const { return m_colouredBlocks; }
+
+    static constexpr int kBlocksPerSlice = 1000;
+
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
     void readRules(const QDomDocument& document);
+    void colourNextSlice();
 
     LoadState m_state = kNoFile;
     QVector<Rule> m_rules;
+    int m_colouredBlocks = kBlocksPerSlice;
+    // The block state of the blocks coloured since the last colourInSlices: a block whose
+    // state changes makes QSyntaxHighlighter go on with the next block.
+    int m_generation = 0;
+    bool m_slicePending = false;
 };

@@ -431,6 +431,9 @@ bool MainWindow::openProgram(const QString& path) {
     }
 
     CodeEditor* editor = m_ui.editor;
+    if (m_highlighter) {
+        m_highlighter->colourInSlices();
+    }
     editor->setPlainText(text);
     // Links and anchors of an earlier assembling would point into the replaced text.
     m_ui.compileOutput->dropLinks();

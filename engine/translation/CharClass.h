@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Character classes of program text as the POSIX locale has them. Program lines are bytes and
 // only ASCII reaches the analysis, so these never depend on the process locale.
 
@@ -22,4 +24,15 @@ inline bool isNameChar(char c) {
 
 inline char toUpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether `c` is one of the definition's separators. The list holds a few characters, so a
+// plain loop beats a library search, which matters on the per-character paths of matching.
+inline bool isOneOf(const std::string& characters, char c) {
+    for (const char s : characters) {
+        if (s == c) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -131,7 +131,7 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
         bool ok;
         if (c == ' ' || c == '\t') {
             ok = matchSpace(text, position);
-        } else if (separators.find(c) != std::string::npos) {
+        } else if (isOneOf(separators, c)) {
             ok = matchSeparator(c, text, position);
         } else if (c == '\\' && i + 1 < f.size()) {
             const char next = f[i + 1];

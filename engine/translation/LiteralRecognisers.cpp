@@ -90,7 +90,7 @@ const char* readSign(const std::string& text, std::size_t& at, char& sign,
     }
     ++p;
     // Spaces around a sign that is also a separator are free.
-    if (settings.separators.find(c) != std::string::npos) {
+    if (isOneOf(settings.separators, c)) {
         if (charAt(text, p) == ' ') {
             ++p;
         }

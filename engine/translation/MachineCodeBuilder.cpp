@@ -212,22 +212,27 @@ void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& 
                                                     const std::string& text,
                                                     const MachineCodeLengthList& length,
                                                     int definitionLine) {
-    const std::string forbidden =
-        "Fatal error: Machine code length checking (for sign replacement) detected forbidden "
-        "character \"#\" in final machine code!" +
-        lookAt(definitionLine);
-    const std::string misplaced =
-        "Fatal error: Machine code length checking (for sign replacement) detected that char "
-        "\"#\" is missing or is at wrong position!" +
-        lookAt(definitionLine);
-    const std::string invalid =
-        "Fatal error: Machine code length checking (for sign replacement) detected invalid "
-        "machine code length!" +
-        lookAt(definitionLine);
+    // The messages are only composed when one is reported: this check runs for every
+    // matched alternative.
+    const auto forbidden = [definitionLine] {
+        return "Fatal error: Machine code length checking (for sign replacement) detected "
+               "forbidden character \"#\" in final machine code!" +
+               lookAt(definitionLine);
+    };
+    const auto misplaced = [definitionLine] {
+        return "Fatal error: Machine code length checking (for sign replacement) detected that "
+               "char \"#\" is missing or is at wrong position!" +
+               lookAt(definitionLine);
+    };
+    const auto invalid = [definitionLine] {
+        return "Fatal error: Machine code length checking (for sign replacement) detected "
+               "invalid machine code length!" +
+               lookAt(definitionLine);
+    };
 
     if (!hasWordBoundary(length)) {
         if (text.find('#') != std::string::npos) {
-            line.reportFatal(forbidden);
+            line.reportFatal(forbidden());
         }
         long long bits = 0;
         for (const auto& item : length) {
@@ -236,7 +241,7 @@ void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& 
             }
         }
         if (static_cast<long long>(text.size()) != bits) {
-            line.reportFatal(invalid);
+            line.reportFatal(invalid());
         }
         return;
     }
@@ -246,11 +251,11 @@ void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& 
     for (const auto& item : length) {
         if (item->hasWordBoundaryBefore()) {
             if (p >= size || text[p] != '#') {
-                line.reportFatal(misplaced);
+                line.reportFatal(misplaced());
             }
             ++p;
         } else if (p < size && text[p] == '#') {
-            line.reportFatal(misplaced);
+            line.reportFatal(misplaced());
         }
         if (!item->hasNumber()) {
             continue;
@@ -261,12 +266,12 @@ void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& 
             ++found;
         }
         if (found < wanted) {
-            line.reportFatal(p + found < size ? misplaced : invalid);
+            line.reportFatal(p + found < size ? misplaced() : invalid());
         }
         p += wanted;
     }
     if (p < size) {
-        line.reportFatal(text[p] == '#' ? misplaced : invalid);
+        line.reportFatal(text[p] == '#' ? misplaced() : invalid());
     }
 }
 

@@ -110,6 +110,7 @@ private slots:
     void unusableFilesColourNothing();
     void laterRulesOverwriteEarlierOnes();
     void emptyMatchesDoNotHang();
+    void largeTextIsColouredInSlices();
     void shippedFilesLoadAndColour_data();
     void shippedFilesLoadAndColour();
 
@@ -269,6 +270,36 @@ void TestHighlighter::laterRulesOverwriteEarlierOnes() {
     QCOMPARE(colouredColumns(first.next(), blue), QStringLiteral(".###..."));
     // Only the last word of a csv list carries the closing word boundary.
     QCOMPARE(colouredColumns(first.next().next(), blue), QStringLiteral(".###......"));
+}
+
+void TestHighlighter::largeTextIsColouredInSlices() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lang.xml");
+    QVERIFY(writeTextFile(path, languageFile("<highlight><style color=\"#0000ff\"/>"
+                                             "<patterns type=\"csv\">NOP</patterns>"
+                                             "</highlight>\n")));
+    const int lines = 3 * AssemblerHighlighter::kBlocksPerSlice + 10;
+    QStringList text;
+    for (int i = 0; i < lines; ++i) {
+        text << QStringLiteral(" NOP");
+    }
+    QTextDocument document(text.join(QLatin1Char('\n')));
+    AssemblerHighlighter highlighter(&document, path);
+    const QColor blue(0, 0, 255);
+    const QTextBlock last = document.lastBlock();
+    // The first pass colours the first slice only; the others follow from the event loop.
+    QTRY_COMPARE(colouredColumns(document.firstBlock(), blue), QStringLiteral(".###"));
+    QTRY_COMPARE(colouredColumns(last, blue), QStringLiteral(".###"));
+    for (const int line :
+         {AssemblerHighlighter::kBlocksPerSlice - 1, AssemblerHighlighter::kBlocksPerSlice,
+          2 * AssemblerHighlighter::kBlocksPerSlice}) {
+        QCOMPARE(colouredColumns(document.findBlockByNumber(line), blue), QStringLiteral(".###"));
+    }
+    // Replacing the text starts the slices again.
+    highlighter.colourInSlices();
+    document.setPlainText(text.join(QLatin1Char('\n')));
+    QCOMPARE(colouredColumns(document.lastBlock(), blue), QStringLiteral("...."));
+    QTRY_COMPARE(colouredColumns(document.lastBlock(), blue), QStringLiteral(".###"));
 }
 
 void TestHighlighter::emptyMatchesDoNotHang() {

@@ -243,13 +243,60 @@ int digitValue(char c) {
     return 99;
 }
 
+// Values of at most this many bits also go through int64_t: sums and differences of two
+// such values cannot overflow it, and the results are the same bit strings the general
+// string arithmetic gives.
+constexpr size_t kFastBits = 62;
+// Products of two values this short fit int64_t.
+constexpr size_t kFastProductBits = 31;
+
+// The bit string (at most 64 bits) read as a signed number.
+int64_t smallValue(const std::string& bits) {
+    uint64_t u = bits[0] == '1' ? ~uint64_t{0} : 0;
+    for (const char c : bits)
+        u = (u << 1) | (c == '1' ? 1u : 0u);
+    return static_cast<int64_t>(u);
+}
+
+// The fewest two's-complement bits that hold v.
+size_t minimalLength(int64_t v) {
+    uint64_t m = v < 0 ? ~static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    size_t n = 1;
+    while (m != 0) {
+        ++n;
+        m >>= 1;
+    }
+    return n;
+}
+
+// v in exactly `len` bits; `len` must be at least minimalLength(v).
+std::string bitsOf(int64_t v, size_t len) {
+    std::string bits(len, v < 0 ? '1' : '0');
+    const uint64_t u = static_cast<uint64_t>(v);
+    const size_t low = std::min<size_t>(len, 64);
+    for (size_t k = 0; k < low; ++k)
+        bits[len - 1 - k] = ((u >> k) & 1u) ? '1' : '0';
+    return bits;
+}
+
 ShiftCountError rightShiftRefusal() {
     return ShiftCountError{"Shift count must not be negative!"};
 }
 
 }  // namespace
 
-BinaryNumber::BinaryNumber() : m_bits("00") {}
+BinaryNumber::BinaryNumber() = default;
+
+BinaryNumber::BinaryNumber(std::string bits) : m_length(bits.size()) {
+    if (isSmall())
+        m_small = smallValue(bits);
+    else
+        m_wide = std::move(bits);
+}
+
+std::string BinaryNumber::bits() const {
+    return isSmall() ? bitsOf(m_small, m_length) : m_wide;
+}
 
 BinaryNumber BinaryNumber::fromBits(std::string bits) {
     if (bits.empty() || bits.find_first_not_of("01") != std::string::npos) {
@@ -259,22 +306,18 @@ BinaryNumber BinaryNumber::fromBits(std::string bits) {
 }
 
 BinaryNumber BinaryNumber::fromInt(int64_t v) {
-    std::string bits(64, '0');
-    const uint64_t u = static_cast<uint64_t>(v);
-    for (int k = 0; k < 64; ++k) {
-        if ((u >> k) & 1u)
-            bits[63 - k] = '1';
-    }
-    return BinaryNumber(shortestAtLeast(std::move(bits), 2));
+    return BinaryNumber(v, std::max<size_t>(2, minimalLength(v)));
 }
 
 BinaryNumber BinaryNumber::fromUint64(uint64_t v) {
+    if (v <= static_cast<uint64_t>(INT64_MAX))
+        return fromInt(static_cast<int64_t>(v));
     std::string bits(65, '0');
     for (int k = 0; k < 64; ++k) {
         if ((v >> k) & 1u)
             bits[64 - k] = '1';
     }
-    return BinaryNumber(shortestAtLeast(std::move(bits), 2));
+    return BinaryNumber(std::move(bits));
 }
 
 BinaryNumber BinaryNumber::fromText(std::string_view digits, int base, bool negative) {
@@ -296,31 +339,36 @@ BinaryNumber BinaryNumber::fromText(std::string_view digits, int base, bool nega
 }
 
 BinaryNumber BinaryNumber::truth(bool value) {
-    return BinaryNumber(value ? "01" : "00");
+    return BinaryNumber(value ? 1 : 0, 2);
 }
 
 bool BinaryNumber::isZero() const {
-    return m_bits.find('1') == std::string::npos;
+    return isSmall() ? m_small == 0 : m_wide.find('1') == std::string::npos;
 }
 
 bool BinaryNumber::bitAt(size_t index) const {
-    if (index >= m_bits.size())
+    if (index >= m_length)
         return isNegative();
-    return m_bits[m_bits.size() - 1 - index] == '1';
+    if (isSmall())
+        return ((static_cast<uint64_t>(m_small) >> index) & 1u) != 0;
+    return m_wide[m_length - 1 - index] == '1';
 }
 
 int32_t BinaryNumber::toInt32() const {
-    const std::string bits = shortestAtLeast(m_bits, 1);
+    if (isSmall())
+        return m_small < INT32_MIN || m_small > INT32_MAX ? INT32_MIN
+                                                          : static_cast<int32_t>(m_small);
+    // More than 64 bits hold a value beyond int32_t unless they are redundant sign bits.
+    const std::string bits = shortestAtLeast(m_wide, 1);
     if (bits.size() > 32)
         return INT32_MIN;
-    uint32_t u = bits[0] == '1' ? ~uint32_t{0} : 0;
-    for (const char c : bits)
-        u = (u << 1) | (c == '1' ? 1u : 0u);
-    return static_cast<int32_t>(u);
+    return static_cast<int32_t>(smallValue(bits));
 }
 
 std::string BinaryNumber::toDecimal() const {
-    Limbs mag = magnitudeOf(m_bits);
+    if (isSmall())
+        return std::to_string(m_small);
+    Limbs mag = magnitudeOf(m_wide);
     if (mag.empty())
         return "0";
     std::vector<uint32_t> chunks;  // base 10^9, least significant first
@@ -351,15 +399,17 @@ std::string BinaryNumber::toBase(int base, int bitWidth) const {
             throw std::invalid_argument("BinaryNumber::toBase: unsupported base " +
                                         std::to_string(base));
     }
+    const std::string own = bits();
     const size_t group = static_cast<size_t>(bitsPerDigit);
-    const size_t padded = (m_bits.size() + group - 1) / group * group;
-    const std::string bits = std::string(padded - m_bits.size(), '0') + m_bits;
+    const size_t padded = (own.size() + group - 1) / group * group;
+    const std::string padding(padded - own.size(), '0');
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
+    auto bitOf = [&](size_t i) { return i < padding.size() ? 0 : own[i - padding.size()] - '0'; };
     for (size_t i = 0; i < padded; i += group) {
         int d = 0;
         for (size_t k = 0; k < group; ++k)
-            d = d * 2 + (bits[i + k] - '0');
+            d = d * 2 + bitOf(i + k);
         if (!text.empty() || d != 0)
             text += kDigits[d];
     }
@@ -372,19 +422,31 @@ std::string BinaryNumber::toBase(int base, int bitWidth) const {
 }
 
 BinaryNumber BinaryNumber::signExtended(size_t len) const {
-    return BinaryNumber(extended(m_bits, len));
+    if (len <= m_length)
+        return *this;
+    if (len <= kSmallBits)
+        return BinaryNumber(m_small, len);
+    return BinaryNumber(extended(bits(), len));
 }
 
 BinaryNumber BinaryNumber::trimmed() const {
-    return BinaryNumber(shortestAtLeast(m_bits, 2));
+    if (isSmall())
+        return BinaryNumber(m_small, std::max<size_t>(2, minimalLength(m_small)));
+    return BinaryNumber(shortestAtLeast(m_wide, 2));
 }
 
 BinaryNumber BinaryNumber::resized(size_t width) const {
     if (width == 0)
         throw std::invalid_argument("BinaryNumber::resized: width 0");
-    if (width >= m_bits.size())
+    if (width >= m_length)
         return signExtended(width);
-    return BinaryNumber(m_bits.substr(m_bits.size() - width));
+    if (isSmall()) {
+        // The lowest `width` bits, read with their own top bit as the sign.
+        const unsigned drop = static_cast<unsigned>(64 - width);
+        const uint64_t low = static_cast<uint64_t>(m_small) << drop;
+        return BinaryNumber(static_cast<int64_t>(low) >> drop, width);
+    }
+    return BinaryNumber(m_wide.substr(m_length - width));
 }
 
 BinaryNumber BinaryNumber::logicalOr(const BinaryNumber& a, const BinaryNumber& b) {
@@ -419,62 +481,93 @@ std::string bitwise(const std::string& a, const std::string& b, Combine combine)
 }  // namespace
 
 BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b) {
-    return BinaryNumber(bitwise(a.m_bits, b.m_bits, [](bool x, bool y) { return x || y; }));
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small | b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x || y; }));
 }
 
 BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b) {
-    return BinaryNumber(bitwise(a.m_bits, b.m_bits, [](bool x, bool y) { return x != y; }));
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small ^ b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x != y; }));
 }
 
 BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b) {
-    return BinaryNumber(bitwise(a.m_bits, b.m_bits, [](bool x, bool y) { return x && y; }));
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small & b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x && y; }));
 }
 
 BinaryNumber BinaryNumber::operator~() const {
-    return BinaryNumber(inverted(m_bits));
+    if (isSmall())
+        return BinaryNumber(~m_small, m_length);
+    return BinaryNumber(inverted(m_wide));
 }
 
 int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
+    if (a.isSmall() && b.isSmall())
+        return a.m_small < b.m_small ? -1 : (a.m_small > b.m_small ? 1 : 0);
     if (a.isNegative() != b.isNegative())
         return a.isNegative() ? -1 : 1;
     // Same sign: two's-complement order of equal-length strings is their text order.
     const size_t len = std::max(a.length(), b.length());
-    const int c = extended(a.m_bits, len).compare(extended(b.m_bits, len));
+    const int c = extended(a.bits(), len).compare(extended(b.bits(), len));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastBits) {
+        const int64_t sum = a.m_small + b.m_small;
+        return BinaryNumber(sum, std::max(len, minimalLength(sum)));
+    }
     const std::string sum =
-        addSameLength(extended(a.m_bits, len + 1), extended(b.m_bits, len + 1), 0);
+        addSameLength(extended(a.bits(), len + 1), extended(b.bits(), len + 1), 0);
     return BinaryNumber(shortestAtLeast(sum, len));
 }
 
 BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastBits) {
+        const int64_t difference = a.m_small - b.m_small;
+        return BinaryNumber(difference, std::max(len, minimalLength(difference)));
+    }
     const std::string difference =
-        addSameLength(extended(a.m_bits, len + 1), inverted(extended(b.m_bits, len + 1)), 1);
+        addSameLength(extended(a.bits(), len + 1), inverted(extended(b.bits(), len + 1)), 1);
     return BinaryNumber(shortestAtLeast(difference, len));
 }
 
 BinaryNumber BinaryNumber::operator-() const {
-    const std::string wide = extended(m_bits, length() + 1);
+    if (length() <= kFastBits)
+        return BinaryNumber(-m_small, std::max(length(), minimalLength(-m_small)));
+    const std::string wide = extended(bits(), length() + 1);
     return BinaryNumber(shortestAtLeast(negatedSameLength(wide), length()));
 }
 
 BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b) {
-    const Limbs product = multiplyMagnitudes(magnitudeOf(a.m_bits), magnitudeOf(b.m_bits));
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastProductBits) {
+        const int64_t product = a.m_small * b.m_small;
+        return BinaryNumber(product, std::max(len, minimalLength(product)));
+    }
+    const Limbs product = multiplyMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()));
     const bool negative = a.isNegative() != b.isNegative();
-    return BinaryNumber(
-        shortestAtLeast(literalBits(product, negative), std::max(a.length(), b.length())));
+    return BinaryNumber(shortestAtLeast(literalBits(product, negative), len));
 }
 
 BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
+    if (len <= kFastBits) {
+        const int64_t quotient = a.m_small / b.m_small;
+        return BinaryNumber(quotient, std::max(len, minimalLength(quotient)));
+    }
     Limbs quotient, remainder;
-    divideMagnitudes(magnitudeOf(a.m_bits), magnitudeOf(b.m_bits), quotient, remainder);
+    divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
     const bool negative = a.isNegative() != b.isNegative();
     return BinaryNumber(shortestAtLeast(literalBits(quotient, negative), len));
 }
@@ -483,8 +576,12 @@ BinaryNumber operator%(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
+    if (len <= kFastBits) {
+        const int64_t rest = a.m_small % b.m_small;
+        return BinaryNumber(rest, std::max(len, minimalLength(rest)));
+    }
     Limbs quotient, remainder;
-    divideMagnitudes(magnitudeOf(a.m_bits), magnitudeOf(b.m_bits), quotient, remainder);
+    divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
     return BinaryNumber(shortestAtLeast(literalBits(remainder, a.isNegative()), len));
 }
 
@@ -493,7 +590,13 @@ BinaryNumber BinaryNumber::shiftLeft(int32_t n) const {
         throw ShiftCountError{"Shift count must be between 0 and " + std::to_string(kMaxLeftShift) +
                               "!"};
     }
-    return BinaryNumber(m_bits + std::string(static_cast<size_t>(n), '0'));
+    const size_t count = static_cast<size_t>(n);
+    if (m_length + count <= kSmallBits) {
+        const uint64_t shifted =
+            count == 0 ? static_cast<uint64_t>(m_small) : static_cast<uint64_t>(m_small) << count;
+        return BinaryNumber(static_cast<int64_t>(shifted), m_length + count);
+    }
+    return BinaryNumber(bits() + std::string(count, '0'));
 }
 
 BinaryNumber BinaryNumber::shiftRightArithmetic(int32_t n) const {
@@ -503,8 +606,10 @@ BinaryNumber BinaryNumber::shiftRightArithmetic(int32_t n) const {
         return *this;
     const size_t count = static_cast<size_t>(n);
     if (count + 1 >= length())
-        return BinaryNumber(isNegative() ? "11" : "00");
-    return BinaryNumber(m_bits.substr(0, length() - count));
+        return BinaryNumber(isNegative() ? -1 : 0, 2);
+    if (isSmall())
+        return BinaryNumber(m_small >> count, m_length - count);
+    return BinaryNumber(m_wide.substr(0, length() - count));
 }
 
 BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
@@ -515,7 +620,17 @@ BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
     const size_t count = static_cast<size_t>(n);
     if (count >= length())
         return BinaryNumber();
-    std::string rest = m_bits.substr(0, length() - count);
+    if (isSmall()) {
+        // The remaining high bits read as unsigned; a '0' goes in front when the top bit is 1
+        // or only one bit is left, so the result is never negative and never one bit long.
+        const uint64_t pattern =
+            m_length == 64 ? static_cast<uint64_t>(m_small)
+                           : static_cast<uint64_t>(m_small) & ((uint64_t{1} << m_length) - 1);
+        const size_t rest = m_length - count;
+        const bool widened = isNegative() || rest == 1;
+        return BinaryNumber(static_cast<int64_t>(pattern >> count), rest + (widened ? 1 : 0));
+    }
+    std::string rest = m_wide.substr(0, length() - count);
     if (isNegative() || rest.size() == 1)
         rest.insert(0, 1, '0');
     return BinaryNumber(std::move(rest));

@@ -31,10 +31,11 @@ public:
     // 1 ("01") or 0 ("00").
     static BinaryNumber truth(bool value);
 
-    const std::string& bits() const { return m_bits; }
-    size_t length() const { return m_bits.size(); }
+    // The bit string, sign bit first.
+    std::string bits() const;
+    size_t length() const { return m_length; }
     bool isZero() const;
-    bool isNegative() const { return m_bits[0] == '1'; }
+    bool isNegative() const { return isSmall() ? m_small < 0 : m_wide[0] == '1'; }
     // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
     // sign bit, as if the value were sign-extended.
     bool bitAt(size_t index) const;
@@ -89,11 +90,24 @@ public:
     BinaryNumber shiftRightLogical(int32_t n) const;
 
     // Exact bit-string equality (length included), for tests and tables.
-    bool sameBits(const BinaryNumber& other) const { return m_bits == other.m_bits; }
+    bool sameBits(const BinaryNumber& other) const {
+        return m_length == other.m_length &&
+               (isSmall() ? m_small == other.m_small : m_wide == other.m_wide);
+    }
 
 private:
-    explicit BinaryNumber(std::string bits) : m_bits(std::move(bits)) {}
-    std::string m_bits;
+    // Values of at most this many bits are held as a machine integer, the rest as text: the
+    // numbers of assembling (addresses, fields, offsets) then never allocate.
+    static constexpr size_t kSmallBits = 64;
+
+    explicit BinaryNumber(std::string bits);
+    // `value` must lie in the range of `length` bits (length <= kSmallBits).
+    BinaryNumber(int64_t value, size_t length) : m_small(value), m_length(length) {}
+    bool isSmall() const { return m_length <= kSmallBits; }
+
+    int64_t m_small = 0;  // the value, when isSmall()
+    size_t m_length = 2;
+    std::string m_wide;  // the bit string, when not isSmall()
 };
 
 // Raised for a shift count that would make a value grow without bound or is negative; the

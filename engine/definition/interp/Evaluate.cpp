@@ -190,9 +190,10 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
 
 BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
                                       ExecutionContext& context) {
+    // A level without a right operand only passes the value on: only nodes that apply an
+    // operator keep it in their value slot, which spares a copy per grammar level.
     BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
     if (!right) {
-        node.setValue(l);
         return l;
     }
     const BinaryNumber r = right->evaluate(context);
@@ -219,7 +220,6 @@ BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
             result = operand;
             break;
     }
-    setValue(result);
     return result;
 }
 
@@ -239,6 +239,5 @@ BinaryNumber Atom::evaluate(ExecutionContext& context) {
             result = replacementValue(name(), &indexedReplacement()->translationIndex(), context);
             break;
     }
-    setValue(result);
     return result;
 }
