@@ -5,8 +5,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# clang and its runtime libraries (libFuzzer, the sanitizers) serve the fuzz stage of test.sh.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev qtbase5-dev
-          python3 binutils-riscv64-linux-gnu cc65 binutils-avr)
+          python3 binutils-riscv64-linux-gnu cc65 binutils-avr clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -26,5 +27,5 @@ build() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$BUILD_DIR" -j"$(nproc)"
+    cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }

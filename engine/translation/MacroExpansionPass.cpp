@@ -121,6 +121,13 @@ private:
                              std::to_string(kMaxMacroExpansions) + " macro expansions.");
             return false;
         }
+        // The body, a line for the call's label and the end line.
+        if (macro.body().size() + 2 > kMaxExpandedLines - m_lines.size()) {
+            call.reportError("Macro \"" + macro.name() +
+                             "\" cannot be expanded: the expanded program would have more than " +
+                             std::to_string(kMaxExpandedLines) + " lines.");
+            return false;
+        }
         return true;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ class OriginalAssemblyLine;
 // and expansion number 0 would make expanded rows look like rows of the program file.
 constexpr int kMaxMacroNestingDepth = 100;
 constexpr int kMaxMacroExpansions = 65535;
+// Expansions times body lines could still reach billions of lines; this many lines in all,
+// expanded copies included, is far beyond any real program.
+constexpr std::size_t kMaxExpandedLines = std::size_t(1) << 19;
 
 // One macro definition of the program: its parameters, the labels written in its body and
 // references to its body and end lines, which stay in the line list. Between expansions the

@@ -205,12 +205,16 @@ void TestAssembling::assembleAndExitClosesOnlyOnSuccess() {
         p.w.action("actionAssembleAndExit")->trigger();
         QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling failed, Exit is canceled"));
         QVERIFY(p.w->isVisible());
+        QVERIFY(QFile::exists(p.program + ".lock"));
     }
     {
         Project p(" NOP\n");
+        QVERIFY(QFile::exists(p.program + ".lock"));
         p.w.action("actionAssembleAndExit")->trigger();
         QVERIFY(!p.w->isVisible());
         QVERIFY(p.listing().endsWith("# Assembling: OK"));
+        // The window is still alive, but closing it has given the program up.
+        QVERIFY(!QFile::exists(p.program + ".lock"));
     }
 }
 

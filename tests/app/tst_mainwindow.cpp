@@ -309,6 +309,12 @@ void TestMainWindow::secondWindowIsRefusedTheLock() {
     first.window.reset();
     QVERIFY(second->openProgram(path));
     QCOMPARE(second.editor()->toPlainText(), QStringLiteral("NOP\n"));
+
+    // Exit gives the program up at once, while the window object lives on.
+    second->show();
+    second.action("actionExit")->trigger();
+    QVERIFY(!second->isVisible());
+    QVERIFY(!QFile::exists(path + ".lock"));
 }
 
 void TestMainWindow::recentListKeepsTenNewestFirst() {

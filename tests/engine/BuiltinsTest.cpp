@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VeskRunner.h"
+#include "definition/interp/BuiltIns.h"
 
 namespace {
 
@@ -72,6 +73,34 @@ TEST(VeskEmit, RefusedArgumentsAreRuntimeErrors) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(blockError(c.code), veskError(5, c.expected));
     }
+}
+
+// A loop of emits must end with an error at the bound, not when memory runs out; what a called
+// function emits counts towards its caller's block.
+TEST(VeskEmit, MachineCodeOfOneLineIsBounded) {
+    const struct {
+        const char* what;
+        std::string block;
+        std::string functions;
+    } cases[] = {
+        {"emitNumber", "while (1) emitNumber(0, 1 << 20);", ""},
+        {"emitBits", "while (1) emitBits(0, (1 << 20) - 1, 0);", ""},
+        {"emitNextWord",
+         "while (1) { emitNumber(0, (1 << 24) - 2); emitNextWord(); "
+         "emitNextWord(); }",
+         ""},
+        {"through calls", "while (1) half();", "void half() { emitNumber(0, 1 << 23); }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VeskRunner run(definitionWith(c.block, c.functions));
+        ASSERT_EQ(run.syntaxLog, "");
+        const std::string error = VeskRunner::fatalText([&] { run.runBlock(); });
+        EXPECT_NE(error.find(kMachineCodeTooLongMessage), std::string::npos) << error;
+    }
+    // Exactly at the bound is still fine.
+    EXPECT_EQ(emitted("emitNumber(0, 1 << 23); emitNumber(0, 1 << 23);").size(),
+              kMaxMachineCodeLength);
 }
 
 TEST(VeskEmit, ArgumentsAreEvaluatedFromTheLastToTheFirst) {

@@ -691,6 +691,26 @@ TEST_F(MacroTest, NestingUpToTheBoundIsExpanded) {
     EXPECT_EQ(countRows(Line::MacroExpansionEndRow), kMaxMacroNestingDepth);
 }
 
+TEST_F(MacroTest, ExpansionsEndAtTheLineBound) {
+    // Few expansions of a long body: the count bound alone would let the line list grow to
+    // billions of lines. Each call adds the 60000 body lines and the end line.
+    std::string program = "M MACRO\n";
+    for (int i = 0; i < 60000; ++i) {
+        program += " NOP\n";
+    }
+    program += " ENDM\n";  // row 60002
+    for (int call = 0; call < 9; ++call) {
+        program += " M\n";  // rows 60003 to 60011
+    }
+    ASSERT_EQ(run(program), "ErrorExist");
+    // 60011 rows and seven copies make 480018 lines; an eighth would pass 524288.
+    EXPECT_EQ(console.all, errorAt(60010,
+                                   "Macro \"M\" cannot be expanded: the expanded program would "
+                                   "have more than 524288 lines."));
+    EXPECT_EQ(countRows(Line::MacroExpansionEndRow), 7);
+    EXPECT_LE(lines().size(), kMaxExpandedLines);
+}
+
 TEST_F(MacroTest, ExpansionsEndAtTheCountBound) {
     // M0 calls M1 twice, M1 calls M2 twice, ...: one call of M0 makes 2^16 - 1 = 65535
     // expansions, which is the most a program can have; the call after it is refused.

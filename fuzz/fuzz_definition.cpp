@@ -1,0 +1,12 @@
+// Loads a processor definition from arbitrary bytes: lexer, parser, checker and the settings
+// commands of the init block.
+#include "FuzzSupport.h"
+#include "run/AssemblyDriver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static ScratchDir scratch;
+    static SilentConsole console;
+    static AssemblyDriver driver(&console, scratch.path());
+    driver.loadDefinition(scratch.write("definition.vsk", data, size).string());
+    return 0;
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Seeds the corpora from the tree and runs every fuzz target of build-fuzz for a bounded time.
+# Usage: scripts/fuzz.sh FUZZ_BUILD_DIR [SECONDS_PER_TARGET]
+# A crash, leak or timeout fails the run; the input that caused it is left in the work folder
+# (its path is printed) to become a regression case.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "$1" && pwd)"
+FUZZ_DIR="$BUILD/fuzz"
+SECONDS_PER_TARGET="${2:-60}"
+WORK="${VALTORIS_FUZZ_WORK:-$BUILD/fuzz-work}"
+
+# Each corpus is made afresh from the files it stands for; inputs the fuzzer found earlier stay.
+seed() {
+    local target="$1"
+    shift
+    mkdir -p "$WORK/$target/corpus"
+    local file
+    for file in "$@"; do
+        [ -f "$file" ] && cp "$file" "$WORK/$target/corpus/seed-$(echo "$file" | md5sum | cut -c1-12)"
+    done
+    return 0
+}
+
+shopt -s nullglob globstar
+seed fuzz_definition "$ROOT"/models/*/*.{vsk,assembler} "$ROOT"/examples/**/*.{vsk,assembler} \
+    "$ROOT"/tests/golden/*/*.{vsk,assembler}
+seed fuzz_highlighter "$ROOT"/models/*/*.xml "$ROOT"/syntax-highlighters/*.xml
+mkdir -p "$WORK/fuzz_include/corpus"
+for file in "$ROOT"/tests/golden/*/*.{vsk,assembler} "$ROOT"/models/*/*.{vsk,assembler}; do
+    head -n 1 "$file" > "$WORK/fuzz_include/corpus/seed-$(echo "$file" | md5sum | cut -c1-12)"
+done
+printf '#include "$/cpu/x.assembler"\n' > "$WORK/fuzz_include/corpus/seed-models"
+printf '#include "base.assembler"\r\n' > "$WORK/fuzz_include/corpus/seed-relative"
+for model in rv32i mos6502 avr; do
+    seed "fuzz_assemble_$model" "$ROOT"/examples/"$model"/*.a "$ROOT"/tests/models/"$model"/corpus/*.a \
+        "$ROOT"/tests/golden/"$model"-*/*.a
+done
+seed fuzz_assemble_toy "$ROOT"/examples/simple/*.a "$ROOT"/tests/golden/*/*.a
+
+# Leaks inside system libraries that the project cannot free.
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+
+status=0
+for binary in "$FUZZ_DIR"/fuzz_*; do
+    [ -x "$binary" ] || continue
+    target="$(basename "$binary")"
+    mkdir -p "$WORK/$target/corpus" "$WORK/$target/findings"
+    echo "== $target: ${SECONDS_PER_TARGET}s" >&2
+    # -timeout: a single input running this long is a hang; -rss_limit_mb: runaway memory.
+    if ! (cd "$WORK/$target" && "$binary" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+            -rss_limit_mb=2048 -max_len=32768 -print_final_stats=1 \
+            -artifact_prefix=findings/ corpus > log.txt 2>&1); then
+        echo "FAILED: $target; input and log in $WORK/$target" >&2
+        tail -n 40 "$WORK/$target/log.txt" >&2
+        status=1
+    fi
+    grep -E '^stat::number_of_executed_units|^Done [0-9]+ runs' "$WORK/$target/log.txt" >&2 || true
+done
+exit $status
