@@ -356,28 +356,28 @@ QString CodeEditor::droppedProgramPath(const QMimeData* data) {
     return path.endsWith(QLatin1String(".a")) ? path : QString();
 }
 
-void CodeEditor::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        if (droppedProgramPath(event->mimeData()).isEmpty()) {
-            event->ignore();
-        } else {
-            event->acceptProposedAction();
-        }
-        return;
+bool CodeEditor::answerUrlDrag(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        return false;
     }
-    QPlainTextEdit::dragEnterEvent(event);
+    if (droppedProgramPath(event->mimeData()).isEmpty()) {
+        event->ignore();
+    } else {
+        event->acceptProposedAction();
+    }
+    return true;
+}
+
+void CodeEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!answerUrlDrag(event)) {
+        QPlainTextEdit::dragEnterEvent(event);
+    }
 }
 
 void CodeEditor::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls()) {
-        if (droppedProgramPath(event->mimeData()).isEmpty()) {
-            event->ignore();
-        } else {
-            event->acceptProposedAction();
-        }
-        return;
+    if (!answerUrlDrag(event)) {
+        QPlainTextEdit::dragMoveEvent(event);
     }
-    QPlainTextEdit::dragMoveEvent(event);
 }
 
 void CodeEditor::dropEvent(QDropEvent* event) {

@@ -62,6 +62,8 @@ private:
     void removeSpacesBeforeCursor();
     void moveLines(int direction);
     static QString droppedProgramPath(const QMimeData* data);
+    // Dragged files: only a program file is accepted. False when the drag carries no files.
+    bool answerUrlDrag(QDragMoveEvent* event);
 
     QWidget* m_lineNumberArea;
     int m_tabSize = 8;
