@@ -614,17 +614,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- Definitions ----
 
-bool MainWindow::loadDefinitionFile(const QString& path) {
-    changeWorkingFolder(canonicalFolderOf(path));
-    prepareConsole();
-    int result = -1;
+int MainWindow::callDriver(const std::function<int()>& call) {
     try {
-        result = m_driver->loadDefinition(path.toUtf8().toStdString());
+        return call();
     } catch (const std::exception& error) {
         // The driver reports its own failures; this only keeps an escaped one from ending
         // the program with unsaved work.
         append(0, std::string(error.what()) + "\n");
+        return -1;
     }
+}
+
+bool MainWindow::loadDefinitionFile(const QString& path) {
+    changeWorkingFolder(canonicalFolderOf(path));
+    prepareConsole();
+    const int result =
+        callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
     if (result != 0) {
         setAssemblingState(kNoDefinition);
         m_definitionPath.clear();
@@ -903,12 +908,8 @@ void MainWindow::runAssembling(bool andExit) {
         }
     }
     prepareConsole();
-    int result = -1;
-    try {
-        result = m_driver->assemble(m_programPath.toUtf8().toStdString());
-    } catch (const std::exception& error) {
-        append(0, std::string(error.what()) + "\n");
-    }
+    const int result =
+        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString()); });
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);

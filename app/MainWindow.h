@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -113,6 +115,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a driver call; an exception that escapes it is shown and counts as a failure.
+    int callDriver(const std::function<int()>& call);
     void connectSignals();
     void readOptions();
     void writeOptions();

@@ -8,6 +8,19 @@
 
 #include "UserDialogs.h"
 
+// A definition that loads: processor TINY with two one-byte instructions.
+inline const QByteArray kTinyDefinition =
+    "init {\n"
+    "    setProcessorName(\"TINY\");\n"
+    "    setAddressWidth(16);\n"
+    "    setMemoryWordWidth(8);\n"
+    "    setCodeAlign(1);\n"
+    "}\n"
+    "instructions {\n"
+    "    \"NOP\" = 00000000\n"
+    "    \"HALT\" = 11111111\n"
+    "}\n";
+
 // Answers the main window's message boxes and file dialogs from a script and records what
 // was shown, so that tests neither block nor miss a message.
 class ScriptedDialogs : public UserDialogs {

@@ -9,35 +9,10 @@
 #include "MainWindow.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 namespace {
-
-const QByteArray kTinyDefinition =
-    "init {\n"
-    "    setProcessorName(\"TINY\");\n"
-    "    setAddressWidth(16);\n"
-    "    setMemoryWordWidth(8);\n"
-    "    setCodeAlign(1);\n"
-    "}\n"
-    "instructions {\n"
-    "    \"NOP\" = 00000000\n"
-    "    \"HALT\" = 11111111\n"
-    "}\n";
-
-struct Window {
-    std::unique_ptr<MainWindow> window;
-    ScriptedDialogs* dialogs = nullptr;
-
-    MainWindow* operator->() const { return window.get(); }
-    QAction* action(const char* name) const {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    CodeEditor* editor() const { return window->findChild<CodeEditor*>("GlavniEditor"); }
-    CompileOutput* console() const { return window->findChild<CompileOutput*>("compileOutput"); }
-    StatusBar* status() const { return window->findChild<StatusBar*>("statusField"); }
-    QWidget* consoleArea() const { return window->findChild<QWidget*>("consoleArea"); }
-};
 
 // A folder with the tiny definition and one program, opened as from the command line.
 struct Project {

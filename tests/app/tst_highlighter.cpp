@@ -87,17 +87,6 @@ Window makeWindow(const QString& startFolder, const QString& highlighterFolder) 
     return result;
 }
 
-const QByteArray kTinyDefinition =
-    "init {\n"
-    "    setProcessorName(\"TINY\");\n"
-    "    setAddressWidth(16);\n"
-    "    setMemoryWordWidth(8);\n"
-    "    setCodeAlign(1);\n"
-    "}\n"
-    "instructions {\n"
-    "    \"NOP\" = 00000000\n"
-    "}\n";
-
 }  // namespace
 
 class TestHighlighter : public QObject {

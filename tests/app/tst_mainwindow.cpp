@@ -18,6 +18,7 @@
 #include "MainWindow.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "ValueDisplayPopup.h"
 
@@ -25,19 +26,6 @@ namespace {
 
 const QString kNoDefinitionState =
     QStringLiteral("Assembling is not possible without selected *.assembler file");
-
-struct Window {
-    std::unique_ptr<MainWindow> window;
-    ScriptedDialogs* dialogs = nullptr;
-
-    MainWindow* operator->() const { return window.get(); }
-    QAction* action(const char* name) const {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    CodeEditor* editor() const { return window->findChild<CodeEditor*>("GlavniEditor"); }
-    CompileOutput* console() const { return window->findChild<CompileOutput*>("compileOutput"); }
-    StatusBar* status() const { return window->findChild<StatusBar*>("statusField"); }
-};
 
 Window makeWindow(const QString& folder, bool fromSimulator = false) {
     auto scripted = std::make_unique<ScriptedDialogs>();
