@@ -47,11 +47,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 # Our syntax to GNU syntax, as the RV32I model comparison rewrites it.
 to_gas() {
-    sed -E \
-        -e 's/^([A-Za-z_][A-Za-z0-9_]*)[ \t]+\.equ[ \t]+([^#]*)/\t.equ \1, \2/' \
-        -e 's/^([A-Za-z_][A-Za-z0-9_]*)([ \t#]|$)/\1:\2/' \
-        -e 's/^([ \t]+\.balign[ \t]+[^ \t#,]+)/\1, 0/' \
-        "$1"
+    bash "$HERE/../tests/models/rv32i/to_gas.sh" "$1"
 }
 
 for size in $SIZES; do

@@ -11,7 +11,7 @@
 #
 # Our side: valtoris-asm writes the listing PROGRAM.e, listing_to_bin.py turns it into the
 # image from address 0.
-# Reference side: the program is rewritten for GNU as (rules in to_gas below), assembled with
+# Reference side: the program is rewritten for GNU as (rules in to_gas.sh), assembled with
 # -march=rv32i -mabi=ilp32 -mno-relax, linked at address 0 and dumped with objcopy.
 set -uo pipefail
 
@@ -32,19 +32,10 @@ done
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-# Our syntax to GNU syntax. Only the label column and the padding of .balign differ:
-#   NAME .equ value     ->  .equ NAME, value
-#   label               ->  label:          (also when an instruction follows on the line)
-#   .balign N           ->  .balign N, 0    (GNU pads code sections with nops, ours with zeros)
-# Everything else (directives, %hi/%lo, '#' comments, numbers) is written the same way.
-# GNU as also rounds the size of .text up to the section's alignment (4, or the largest
-# .balign), so every program ends on that boundary.
+# Our syntax to GNU syntax (to_gas.sh). GNU as also rounds the size of .text up to the
+# section's alignment (4, or the largest .balign), so every program ends on that boundary.
 to_gas() {
-    sed -E \
-        -e 's/^([A-Za-z_][A-Za-z0-9_]*)[ \t]+\.equ[ \t]+([^#]*)/\t.equ \1, \2/' \
-        -e 's/^([A-Za-z_][A-Za-z0-9_]*)([ \t#]|$)/\1:\2/' \
-        -e 's/^([ \t]+\.balign[ \t]+[^ \t#,]+)/\1, 0/' \
-        "$1"
+    bash "$(dirname "${BASH_SOURCE[0]}")/to_gas.sh" "$1"
 }
 
 # Prints the first differing byte with the source line that produced it.
