@@ -4,6 +4,7 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "definition/interp/AssemblingServices.h"
 #include "run/ConsoleSink.h"
 #include "run/ErrHandler.h"
+#include "run/LineArena.h"
 #include "translation/LabelTable.h"
 #include "translation/MacroReplTable.h"
 #include "translation/OriginalAssemblyLine.h"
@@ -39,9 +41,10 @@ public:
     // 0, 1 or -1, as the listing writer reports.
     int writeOutputFile(DefinitionContext& definition, std::vector<Breakpoint>& breakpoints);
 
-    using LineIterator = std::list<OriginalAssemblyLine>::iterator;
+    using LineList = std::pmr::list<OriginalAssemblyLine>;
+    using LineIterator = LineList::iterator;
 
-    std::list<OriginalAssemblyLine>& lines() { return m_lines; }
+    LineList& lines() { return m_lines; }
     LabelTableList& labelTable() { return m_labelTable; }
     // The macro definitions that the first macro pass recorded, in program order.
     const std::list<MacroReplTable>& macros() const { return m_macros; }
@@ -76,7 +79,8 @@ private:
 
     std::vector<const OriginalAssemblyLine*> precedingLabelRows();
 
-    std::list<OriginalAssemblyLine> m_lines;
+    LineArena m_lineArena;  // before the lines, which it holds
+    LineList m_lines{&m_lineArena};
     LabelTableList m_labelTable;
     std::list<MacroReplTable> m_macros;
     int m_stringQuoteMode = 0;

@@ -54,6 +54,7 @@ public:
                        m_settings.separators),
           m_instructions(definition.tree()->instructions(), m_settings.ignoreCase,
                          m_settings.separators),
+          m_signAlternatives(m_settings.ignoreCase, m_settings.separators),
           m_pass(passNumber) {
         m_state.definition = &definition;
         m_state.settings = &m_settings;
@@ -61,6 +62,7 @@ public:
         m_state.builtIns = &m_builtIns;
         m_state.builder = &m_builder;
         m_state.reservedWords = &m_reservedWords;
+        m_state.signAlternatives = &m_signAlternatives;
         if (m_settings.addressWidth > 0) {
             m_addressLimit = BinaryNumber::fromInt(1).shiftLeft(m_settings.addressWidth);
         }
@@ -253,6 +255,7 @@ private:
     MachineCodeBuilder m_builder;
     FormatCandidates m_directives;
     FormatCandidates m_instructions;
+    SignAlternatives m_signAlternatives;
     std::unordered_map<std::string, const KeywordsGroup*> m_reservedWords;
     MatchState m_state;
     int m_pass;

@@ -135,7 +135,7 @@ fs::path temporaryBeside(const fs::path& target) {
 }
 
 // Writes the whole listing; true when at least one line has machine code.
-bool writeListing(std::ostream& out, const std::list<OriginalAssemblyLine>& lines,
+bool writeListing(std::ostream& out, const Assembler::LineList& lines,
                   const Settings& settings, const std::string& programPathUtf8,
                   std::vector<Breakpoint>& breakpoints) {
     const int addressWidth = settings.addressWidth;

@@ -3,31 +3,36 @@
 #include "definition/front/Ast.h"
 #include "translation/CharClass.h"
 
+int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
+                           const std::string& separators, bool separatorsArePlain) {
+    if (from >= format.size()) {
+        return kAnyCharacter;
+    }
+    const char c = format[from];
+    if (c == ' ' || c == '\t' || c == '\\' || c == '`' || c == '\n' || c == '\0') {
+        return kAnyCharacter;
+    }
+    if (isOneOf(separators, c)) {
+        // A separator matches itself exactly, but only where no space can come before it.
+        return separatorsArePlain ? static_cast<unsigned char>(c) : kAnyCharacter;
+    }
+    return static_cast<unsigned char>(ignoreCase ? toUpperAscii(c) : c);
+}
+
 FormatCandidates::FormatCandidates(const DirectivesBlock* block, bool ignoreCase,
                                    const std::string& separators) {
     if (!block) {
         return;
     }
-    m_all.reserve(block->instructions().size());
-    m_firstCharacter.reserve(block->instructions().size());
     for (const auto& instruction : block->instructions()) {
-        m_all.push_back(instruction.get());
         const std::string& format = instruction->format();
+        // The leading blanks of a format match the one leading blank of the instruction field.
         std::size_t i = 0;
         while (i < format.size() && (format[i] == ' ' || format[i] == '\t')) {
             ++i;
         }
-        int first = kAnyLine;
-        if (i < format.size()) {
-            const char c = format[i];
-            // Escape pairs, calls and the line feed match by rules of their own; a separator
-            // matches itself exactly, other text in upper case when case is ignored.
-            if (c != '\\' && c != '`' && c != '\n') {
-                const bool separator = separators.find(c) != std::string::npos;
-                first = static_cast<unsigned char>(ignoreCase && !separator ? toUpperAscii(c) : c);
-            }
-        }
-        m_firstCharacter.push_back(first);
+        m_index.add(instruction.get(),
+                    requiredFirstCharacter(format, i, ignoreCase, separators, true));
     }
 }
 
@@ -35,17 +40,22 @@ const std::vector<const Instruction*>& FormatCandidates::forLine(
     const std::string& instructionField) const {
     // The text proper starts after the one leading blank of a prepared instruction field.
     if (instructionField.size() < 2 || instructionField[0] != ' ' || instructionField[1] == ' ') {
-        return m_all;
+        return m_index.all();
     }
-    const auto key = static_cast<unsigned char>(instructionField[1]);
-    if (!m_built[key]) {
-        std::vector<const Instruction*>& list = m_byFirstCharacter[key];
-        for (std::size_t k = 0; k < m_all.size(); ++k) {
-            if (m_firstCharacter[k] == kAnyLine || m_firstCharacter[k] == key) {
-                list.push_back(m_all[k]);
-            }
+    return m_index.startingWith(static_cast<unsigned char>(instructionField[1]));
+}
+
+const std::vector<const FormatWithTranslation*>& SignAlternatives::forNext(
+    const SignReplacement& sign, char next) {
+    auto found = m_bySign.find(&sign);
+    if (found == m_bySign.end()) {
+        FirstCharacterIndex<FormatWithTranslation> index;
+        for (const auto& alternative : sign.formats()) {
+            index.add(alternative.get(), requiredFirstCharacter(alternative->format(), 0,
+                                                                m_ignoreCase, m_separators,
+                                                                false));
         }
-        m_built[key] = true;
+        found = m_bySign.emplace(&sign, std::move(index)).first;
     }
-    return m_byFirstCharacter[key];
+    return found->second.startingWith(static_cast<unsigned char>(next));
 }

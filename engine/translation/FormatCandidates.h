@@ -2,34 +2,93 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DirectivesBlock;
+class FormatWithTranslation;
 class Instruction;
+class SignReplacement;
 
-// The formats of a directives or instructions block in the order of the definition, and for a
-// line the subset that can match it at all. A format whose first character after its leading
-// blanks is plain text can only match a line whose instruction text starts with that
-// character, so the search of a line skips every other such format; the order, and with it
-// the first match winning, is unchanged.
+// The character a format's text must have where the format starts to match, or kAnyCharacter
+// when its first step is not plain text (a blank, a separator, an escape pair, a call or the
+// line feed, which all match by rules of their own). Matching starts at `from`; a separator
+// there counts as plain text only when `separatorsArePlain` (at the start of an instruction
+// field, where no space can stand before it). Text is compared in upper case when case is
+// ignored.
+constexpr int kAnyCharacter = -1;
+int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
+                           const std::string& separators, bool separatorsArePlain);
+
+// Formats in the order of the definition, and for each character the subset that can start
+// matching there at all. Skipping the others changes nothing but the time: a format that
+// needs another character fails on its first step, before it calls anything.
+template <class Format>
+class FirstCharacterIndex {
+public:
+    void add(const Format* format, int first) {
+        m_all.push_back(format);
+        m_first.push_back(first);
+    }
+
+    const std::vector<const Format*>& all() const { return m_all; }
+
+    // The formats that can start at the character `c`, in their order. Built on first use.
+    const std::vector<const Format*>& startingWith(unsigned char c) const {
+        if (!m_built[c]) {
+            std::vector<const Format*>& list = m_byCharacter[c];
+            for (std::size_t k = 0; k < m_all.size(); ++k) {
+                if (m_first[k] == kAnyCharacter || m_first[k] == c) {
+                    list.push_back(m_all[k]);
+                }
+            }
+            m_built[c] = true;
+        }
+        return m_byCharacter[c];
+    }
+
+private:
+    std::vector<const Format*> m_all;
+    std::vector<int> m_first;
+    mutable std::array<std::vector<const Format*>, 256> m_byCharacter;
+    mutable std::array<bool, 256> m_built{};
+};
+
+// The formats of a directives or instructions block, and for a line the subset that can
+// match it: a format whose first character after its leading blanks is plain text can only
+// match a line whose instruction text starts with that character.
 class FormatCandidates {
 public:
     // `block` may be null (no directives block): then there are no formats.
     FormatCandidates(const DirectivesBlock* block, bool ignoreCase, const std::string& separators);
 
-    const std::vector<const Instruction*>& all() const { return m_all; }
-    bool empty() const { return m_all.empty(); }
+    const std::vector<const Instruction*>& all() const { return m_index.all(); }
+    bool empty() const { return m_index.all().empty(); }
 
     // The formats that can match the instruction field, in the order of the definition.
     const std::vector<const Instruction*>& forLine(const std::string& instructionField) const;
 
 private:
-    static constexpr int kAnyLine = -1;
+    FirstCharacterIndex<Instruction> m_index;
+};
 
-    std::vector<const Instruction*> m_all;
-    // Per format: the character the line must start with, or kAnyLine.
-    std::vector<int> m_firstCharacter;
-    // Built on first use, one list per first character of a line.
-    mutable std::array<std::vector<const Instruction*>, 256> m_byFirstCharacter;
-    mutable std::array<bool, 256> m_built{};
+// The alternatives of the sign replacements, indexed like the formats of a block, so that a
+// register operand is compared only with the names that start with its first character.
+// Entries are made on first use; the settings must not change while the object lives (they
+// are fixed once the init block has run).
+class SignAlternatives {
+public:
+    SignAlternatives(bool ignoreCase, std::string separators)
+        : m_ignoreCase(ignoreCase), m_separators(std::move(separators)) {}
+
+    // The alternatives of `sign` that can match text whose next character is `next` ('\0'
+    // past the end), in their order.
+    const std::vector<const FormatWithTranslation*>& forNext(const SignReplacement& sign,
+                                                             char next);
+
+private:
+    bool m_ignoreCase;
+    std::string m_separators;
+    std::unordered_map<const SignReplacement*, FirstCharacterIndex<FormatWithTranslation>>
+        m_bySign;
 };

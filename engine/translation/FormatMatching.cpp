@@ -6,6 +6,7 @@
 #include "definition/front/Ast.h"
 #include "definition/interp/Settings.h"
 #include "translation/CharClass.h"
+#include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
 #include "translation/MachineCodePieces.h"
 #include "translation/MatchState.h"
@@ -88,6 +89,35 @@ private:
     OriginalAssemblyLine& m_line;
     bool m_raised = true;
 };
+
+// The nested match of a sign replacement: the first of `alternatives` (the replacement's own,
+// in their order, or the part of them that can start at the position) that matches, one
+// piece level up.
+template <class Alternatives>
+bool matchAlternatives(OriginalAssemblyLine& line, const std::string& text, std::size_t& position,
+                       const SignReplacement& sign, const Alternatives& alternatives,
+                       MatchState& state, const std::string& callName) {
+    NestedLevel nested(line);
+    for (const auto& alternative : alternatives) {
+        const std::size_t start = position;
+        if (line.executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
+            if (!state.builder) {
+                throw std::logic_error("a sign replacement needs a machine code builder");
+            }
+            std::unique_ptr<MachineCodeSignRepl> piece =
+                state.builder->signReplacementPiece(line, sign, *alternative, callName);
+            nested.leave();
+            line.appendPiece(std::move(piece));
+            return true;
+        }
+        position = start;
+        line.clearCurrentPieceLevel();
+        if (state.strict) {
+            return false;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -226,24 +256,10 @@ bool OriginalAssemblyLine::compareReplacement(const std::string& text, std::size
 bool OriginalAssemblyLine::matchSignReplacement(const std::string& text, std::size_t& position,
                                                 const SignReplacement& sign, MatchState& state,
                                                 const std::string& callName) {
-    NestedLevel nested(*this);
-    for (const auto& alternative : sign.formats()) {
-        const std::size_t start = position;
-        if (executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
-            if (!state.builder) {
-                throw std::logic_error("a sign replacement needs a machine code builder");
-            }
-            std::unique_ptr<MachineCodeSignRepl> piece =
-                state.builder->signReplacementPiece(*this, sign, *alternative, callName);
-            nested.leave();
-            appendPiece(std::move(piece));
-            return true;
-        }
-        position = start;
-        clearCurrentPieceLevel();
-        if (state.strict) {
-            return false;
-        }
+    if (state.signAlternatives) {
+        return matchAlternatives(*this, text, position, sign,
+                                 state.signAlternatives->forNext(sign, charAt(text, position)),
+                                 state, callName);
     }
-    return false;
+    return matchAlternatives(*this, text, position, sign, sign.formats(), state, callName);
 }

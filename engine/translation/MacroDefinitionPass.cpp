@@ -16,7 +16,7 @@
 namespace {
 
 using Line = OriginalAssemblyLine;
-using LineIterator = std::list<Line>::iterator;
+using LineIterator = Assembler::LineIterator;
 
 bool startsLikeName(char c) {
     return isAsciiLetter(c) || c == '_';
@@ -53,7 +53,7 @@ std::string unterminatedMessage(bool validName, const std::string& name,
 
 class DefinitionCollector {
 public:
-    DefinitionCollector(std::list<Line>& lines, LabelTableList& labels,
+    DefinitionCollector(Assembler::LineList& lines, LabelTableList& labels,
                         std::list<MacroReplTable>& macros, const DefinitionContext& definition)
         : m_lines(lines),
           m_labels(labels),
@@ -390,7 +390,7 @@ private:
         return true;
     }
 
-    std::list<Line>& m_lines;
+    Assembler::LineList& m_lines;
     LabelTableList& m_labels;
     std::list<MacroReplTable>& m_macros;
     const DefinitionContext& m_definition;

@@ -20,7 +20,7 @@
 namespace {
 
 using Line = OriginalAssemblyLine;
-using LineIterator = std::list<Line>::iterator;
+using LineIterator = Assembler::LineIterator;
 
 // The word after the leading blank, up to the next blank.
 std::string operationWord(const std::string& instructionField) {
@@ -51,7 +51,7 @@ bool isCandidateName(const std::string& word, int maxLength) {
 
 class CallExpander {
 public:
-    CallExpander(std::list<Line>& lines, const LabelTableList& labels,
+    CallExpander(Assembler::LineList& lines, const LabelTableList& labels,
                  std::list<MacroReplTable>& macros, const Settings& settings, int stringQuoteMode)
         : m_lines(lines),
           m_labels(labels),
@@ -170,7 +170,7 @@ private:
         m_lines.insert(next, std::move(end));
     }
 
-    std::list<Line>& m_lines;
+    Assembler::LineList& m_lines;
     const LabelTableList& m_labels;
     std::unordered_map<std::string, MacroReplTable*> m_byName;
     const char m_prefix;

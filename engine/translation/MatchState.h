@@ -8,6 +8,7 @@ class KeywordsGroup;
 class LabelTableList;
 class MachineCodeBuilder;
 class Settings;
+class SignAlternatives;
 struct BuiltInValues;
 
 // Everything the search of one line against the formats carries from call to call, besides
@@ -25,6 +26,9 @@ struct MatchState {
     // Reserved-word answers by name, so that a label used on many lines is compared with the
     // keyword groups once; null to compare every time.
     std::unordered_map<std::string, const KeywordsGroup*>* reservedWords = nullptr;
+    // The alternatives of sign replacements by the character they start with; null to try
+    // every alternative.
+    SignAlternatives* signAlternatives = nullptr;
 
     // Set by a strict call and by the messages that are reported whatever the call: the
     // recognisers report their failures only while it is set, and a search stops at a format

@@ -92,24 +92,22 @@ std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
 
 // ---- Piece levels ----
 
-OriginalAssemblyLine::PieceLevels::PieceLevels() : levels(1) {}
+OriginalAssemblyLine::PieceLevels::PieceLevels() = default;
 
 OriginalAssemblyLine::PieceLevels::~PieceLevels() = default;
 
-OriginalAssemblyLine::PieceLevels::PieceLevels(const PieceLevels&) : levels(1) {}
+OriginalAssemblyLine::PieceLevels::PieceLevels(const PieceLevels&) {}
 
 OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
     const PieceLevels&) {
-    levels.clear();
-    levels.resize(1);
+    levels = std::vector<Pieces>();
     current = 0;
     return *this;
 }
 
 OriginalAssemblyLine::PieceLevels::PieceLevels(PieceLevels&& other) noexcept
     : levels(std::move(other.levels)), current(other.current) {
-    other.levels.clear();
-    other.levels.resize(1);
+    other.levels = std::vector<Pieces>();
     other.current = 0;
 }
 
@@ -118,11 +116,22 @@ OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
     if (this != &other) {
         levels = std::move(other.levels);
         current = other.current;
-        other.levels.clear();
-        other.levels.resize(1);
+        other.levels = std::vector<Pieces>();
         other.current = 0;
     }
     return *this;
+}
+
+OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() {
+    if (m_pieces.levels.empty()) {
+        m_pieces.levels.resize(1);
+    }
+    return m_pieces.levels[m_pieces.current];
+}
+
+const OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() const {
+    static const Pieces kNone;
+    return m_pieces.levels.empty() ? kNone : m_pieces.levels[m_pieces.current];
 }
 
 void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
@@ -130,10 +139,15 @@ void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
 }
 
 void OriginalAssemblyLine::clearCurrentPieceLevel() {
-    currentPieces().clear();
+    if (!m_pieces.levels.empty()) {
+        m_pieces.levels[m_pieces.current].clear();
+    }
 }
 
 void OriginalAssemblyLine::raisePieceLevel() {
+    if (m_pieces.levels.empty()) {
+        m_pieces.levels.resize(1);
+    }
     ++m_pieces.current;
     if (m_pieces.levels.size() <= m_pieces.current) {
         m_pieces.levels.resize(m_pieces.current + 1);
@@ -151,8 +165,7 @@ void OriginalAssemblyLine::popPieceLevel() {
 }
 
 void OriginalAssemblyLine::resetPieceLevels() {
-    m_pieces.levels.clear();
-    m_pieces.levels.resize(1);
+    m_pieces.levels = std::vector<Pieces>();
     m_pieces.current = 0;
 }
 

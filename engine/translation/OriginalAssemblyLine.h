@@ -122,10 +122,13 @@ public:
     // ---- Machine code piece levels ----
 
     // Level 0 is the format being matched; each nested replacement call works one level up.
+    // Storage is made on first use and given back by resetPieceLevels, so that the many lines
+    // that are not being matched carry none.
     void appendPiece(std::unique_ptr<MachineCodeBase> piece);
-    Pieces& currentPieces() { return m_pieces.levels[m_pieces.current]; }
-    const Pieces& currentPieces() const { return m_pieces.levels[m_pieces.current]; }
+    Pieces& currentPieces();
+    const Pieces& currentPieces() const;
     unsigned currentPieceLevel() const { return m_pieces.current; }
+    // The levels in use; empty when nothing has been stored since the last reset.
     const std::vector<Pieces>& pieceLevels() const { return m_pieces.levels; }
     // Deletes the pieces of the current level.
     void clearCurrentPieceLevel();
@@ -134,7 +137,7 @@ public:
     // Leaves a nested call: the current level's pieces are deleted and the level below
     // becomes current. At level 0 the level is only cleared.
     void popPieceLevel();
-    // Back to one empty level.
+    // Back to one empty level, with no storage.
     void resetPieceLevels();
 
     // ---- Debugging ----
@@ -172,7 +175,8 @@ private:
     bool refuse(bool report, const std::string& message) const;
 
     // Pieces belong to the match in progress on one line and are never shared: a copy of the
-    // levels is one empty level, and a moved-from line keeps one empty level too.
+    // levels is one empty level, and a moved-from line keeps one empty level too. An empty
+    // `levels` stands for one empty level 0.
     class PieceLevels {
     public:
         PieceLevels();
@@ -182,7 +186,7 @@ private:
         PieceLevels(PieceLevels&& other) noexcept;
         PieceLevels& operator=(PieceLevels&& other) noexcept;
 
-        std::vector<Pieces> levels;  // never empty
+        std::vector<Pieces> levels;
         unsigned current = 0;
     };
 

@@ -241,7 +241,9 @@ TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
     int deleted = 0;
     {
         Line line;
-        EXPECT_EQ(line.pieceLevels().size(), 1u);
+        // A line that stores no pieces carries no storage for them.
+        EXPECT_TRUE(line.pieceLevels().empty());
+        EXPECT_TRUE(line.currentPieces().empty());
         line.appendPiece(std::make_unique<CountingPiece>("a", deleted));
         line.raisePieceLevel();
         EXPECT_EQ(line.currentPieceLevel(), 1u);
@@ -260,7 +262,7 @@ TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
 
         // Copies never share pieces; a moved-from line keeps a usable empty level.
         const Line copy = line;
-        EXPECT_EQ(copy.pieceLevels().size(), 1u);
+        EXPECT_TRUE(copy.pieceLevels().empty());
         EXPECT_TRUE(copy.currentPieces().empty());
         Line moved = std::move(line);
         EXPECT_EQ(moved.currentPieces().size(), 1u);
@@ -270,8 +272,17 @@ TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
         moved.clearCurrentPieceLevel();
         EXPECT_EQ(deleted, 4);
         moved.appendPiece(std::make_unique<CountingPiece>("e", deleted));
+        line.appendPiece(std::make_unique<CountingPiece>("f", deleted));
+
+        // A reset deletes every level's pieces and gives the storage back.
+        moved.raisePieceLevel();
+        moved.appendPiece(std::make_unique<CountingPiece>("g", deleted));
+        moved.resetPieceLevels();
+        EXPECT_EQ(deleted, 6);
+        EXPECT_TRUE(moved.pieceLevels().empty());
+        EXPECT_EQ(moved.currentPieceLevel(), 0u);
     }
-    EXPECT_EQ(deleted, 5);
+    EXPECT_EQ(deleted, 7);
 }
 
 TEST_F(AssemblyLineTest, DumpListsFieldsAndMarks) {

@@ -96,7 +96,7 @@ protected:
         }
         // Nested levels never outlive their call.
         EXPECT_EQ(line.currentPieceLevel(), 0u);
-        EXPECT_EQ(line.pieceLevels().size(), 1u);
+        EXPECT_LE(line.pieceLevels().size(), 1u);
         for (std::size_t k = 0; k < formats.size(); ++k) {
             if (formats[k] == found) {
                 return static_cast<int>(k);

@@ -99,7 +99,7 @@ protected:
     }
 
     static Assembler& assembler() { return *Assembler::current(); }
-    static std::list<Line>& lines() { return assembler().lines(); }
+    static Assembler::LineList& lines() { return assembler().lines(); }
 
     static std::vector<Row> rows() {
         std::vector<Row> result;

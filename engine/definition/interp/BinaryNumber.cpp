@@ -287,15 +287,29 @@ ShiftCountError rightShiftRefusal() {
 
 BinaryNumber::BinaryNumber() = default;
 
+BinaryNumber::BinaryNumber(const BinaryNumber& other)
+    : m_small(other.m_small),
+      m_length(other.m_length),
+      m_wide(other.m_wide ? std::make_unique<const std::string>(*other.m_wide) : nullptr) {}
+
+BinaryNumber& BinaryNumber::operator=(const BinaryNumber& other) {
+    if (this != &other) {
+        m_small = other.m_small;
+        m_length = other.m_length;
+        m_wide = other.m_wide ? std::make_unique<const std::string>(*other.m_wide) : nullptr;
+    }
+    return *this;
+}
+
 BinaryNumber::BinaryNumber(std::string bits) : m_length(bits.size()) {
     if (isSmall())
         m_small = smallValue(bits);
     else
-        m_wide = std::move(bits);
+        m_wide = std::make_unique<const std::string>(std::move(bits));
 }
 
 std::string BinaryNumber::bits() const {
-    return isSmall() ? bitsOf(m_small, m_length) : m_wide;
+    return isSmall() ? bitsOf(m_small, m_length) : wide();
 }
 
 BinaryNumber BinaryNumber::fromBits(std::string bits) {
@@ -343,7 +357,7 @@ BinaryNumber BinaryNumber::truth(bool value) {
 }
 
 bool BinaryNumber::isZero() const {
-    return isSmall() ? m_small == 0 : m_wide.find('1') == std::string::npos;
+    return isSmall() ? m_small == 0 : wide().find('1') == std::string::npos;
 }
 
 bool BinaryNumber::bitAt(size_t index) const {
@@ -351,7 +365,7 @@ bool BinaryNumber::bitAt(size_t index) const {
         return isNegative();
     if (isSmall())
         return ((static_cast<uint64_t>(m_small) >> index) & 1u) != 0;
-    return m_wide[m_length - 1 - index] == '1';
+    return wide()[m_length - 1 - index] == '1';
 }
 
 int32_t BinaryNumber::toInt32() const {
@@ -359,7 +373,7 @@ int32_t BinaryNumber::toInt32() const {
         return m_small < INT32_MIN || m_small > INT32_MAX ? INT32_MIN
                                                           : static_cast<int32_t>(m_small);
     // More than 64 bits hold a value beyond int32_t unless they are redundant sign bits.
-    const std::string bits = shortestAtLeast(m_wide, 1);
+    const std::string bits = shortestAtLeast(wide(), 1);
     if (bits.size() > 32)
         return INT32_MIN;
     return static_cast<int32_t>(smallValue(bits));
@@ -368,7 +382,7 @@ int32_t BinaryNumber::toInt32() const {
 std::string BinaryNumber::toDecimal() const {
     if (isSmall())
         return std::to_string(m_small);
-    Limbs mag = magnitudeOf(m_wide);
+    Limbs mag = magnitudeOf(wide());
     if (mag.empty())
         return "0";
     std::vector<uint32_t> chunks;  // base 10^9, least significant first
@@ -432,7 +446,7 @@ BinaryNumber BinaryNumber::signExtended(size_t len) const {
 BinaryNumber BinaryNumber::trimmed() const {
     if (isSmall())
         return BinaryNumber(m_small, std::max<size_t>(2, minimalLength(m_small)));
-    return BinaryNumber(shortestAtLeast(m_wide, 2));
+    return BinaryNumber(shortestAtLeast(wide(), 2));
 }
 
 BinaryNumber BinaryNumber::resized(size_t width) const {
@@ -446,7 +460,7 @@ BinaryNumber BinaryNumber::resized(size_t width) const {
         const uint64_t low = static_cast<uint64_t>(m_small) << drop;
         return BinaryNumber(static_cast<int64_t>(low) >> drop, width);
     }
-    return BinaryNumber(m_wide.substr(m_length - width));
+    return BinaryNumber(wide().substr(m_length - width));
 }
 
 BinaryNumber BinaryNumber::logicalOr(const BinaryNumber& a, const BinaryNumber& b) {
@@ -504,7 +518,7 @@ BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b) {
 BinaryNumber BinaryNumber::operator~() const {
     if (isSmall())
         return BinaryNumber(~m_small, m_length);
-    return BinaryNumber(inverted(m_wide));
+    return BinaryNumber(inverted(wide()));
 }
 
 int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
@@ -609,7 +623,7 @@ BinaryNumber BinaryNumber::shiftRightArithmetic(int32_t n) const {
         return BinaryNumber(isNegative() ? -1 : 0, 2);
     if (isSmall())
         return BinaryNumber(m_small >> count, m_length - count);
-    return BinaryNumber(m_wide.substr(0, length() - count));
+    return BinaryNumber(wide().substr(0, length() - count));
 }
 
 BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
@@ -630,7 +644,7 @@ BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
         const bool widened = isNegative() || rest == 1;
         return BinaryNumber(static_cast<int64_t>(pattern >> count), rest + (widened ? 1 : 0));
     }
-    std::string rest = m_wide.substr(0, length() - count);
+    std::string rest = wide().substr(0, length() - count);
     if (isNegative() || rest.size() == 1)
         rest.insert(0, 1, '0');
     return BinaryNumber(std::move(rest));

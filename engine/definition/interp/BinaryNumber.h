@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,25 @@ public:
 
     // Zero, as the two bits "00".
     BinaryNumber();
+    BinaryNumber(const BinaryNumber& other);
+    BinaryNumber& operator=(const BinaryNumber& other);
+    // A moved-from number is zero.
+    BinaryNumber(BinaryNumber&& other) noexcept
+        : m_small(other.m_small), m_length(other.m_length), m_wide(std::move(other.m_wide)) {
+        other.m_small = 0;
+        other.m_length = 2;
+    }
+    BinaryNumber& operator=(BinaryNumber&& other) noexcept {
+        m_small = other.m_small;
+        m_length = other.m_length;
+        m_wide = std::move(other.m_wide);
+        if (this != &other) {
+            other.m_small = 0;
+            other.m_length = 2;
+        }
+        return *this;
+    }
+    ~BinaryNumber() = default;
 
     // Takes a non-empty string of '0' and '1' as it stands (sign bit first).
     static BinaryNumber fromBits(std::string bits);
@@ -35,7 +55,7 @@ public:
     std::string bits() const;
     size_t length() const { return m_length; }
     bool isZero() const;
-    bool isNegative() const { return isSmall() ? m_small < 0 : m_wide[0] == '1'; }
+    bool isNegative() const { return isSmall() ? m_small < 0 : wide()[0] == '1'; }
     // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
     // sign bit, as if the value were sign-extended.
     bool bitAt(size_t index) const;
@@ -92,7 +112,7 @@ public:
     // Exact bit-string equality (length included), for tests and tables.
     bool sameBits(const BinaryNumber& other) const {
         return m_length == other.m_length &&
-               (isSmall() ? m_small == other.m_small : m_wide == other.m_wide);
+               (isSmall() ? m_small == other.m_small : wide() == other.wide());
     }
 
 private:
@@ -104,10 +124,13 @@ private:
     // `value` must lie in the range of `length` bits (length <= kSmallBits).
     BinaryNumber(int64_t value, size_t length) : m_small(value), m_length(length) {}
     bool isSmall() const { return m_length <= kSmallBits; }
+    const std::string& wide() const { return *m_wide; }
 
     int64_t m_small = 0;  // the value, when isSmall()
     size_t m_length = 2;
-    std::string m_wide;  // the bit string, when not isSmall()
+    // The bit string, when not isSmall(). Held apart so that the common small value stays
+    // three words: program lines carry several numbers each.
+    std::unique_ptr<const std::string> m_wide;
 };
 
 // Raised for a shift count that would make a value grow without bound or is negative; the

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <memory_resource>
+#include <vector>
+
+// Memory for the line records of one assembling. The records all live until the listing has
+// been written and none is freed before, so they are carved one after the other out of large
+// blocks, which the system may back with huge pages. On a program of tens of thousands of lines
+// that turns thousands of page faults, the main cost of reading it on a virtual machine, into
+// a few; the blocks are given back when the arena goes.
+class LineArena final : public std::pmr::memory_resource {
+public:
+    LineArena() = default;
+    ~LineArena() override;
+    LineArena(const LineArena&) = delete;
+    LineArena& operator=(const LineArena&) = delete;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    // A single record is not given back: its memory is reused only when the arena goes.
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+
+    struct Block {
+        void* start;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+};
