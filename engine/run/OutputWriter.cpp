@@ -19,56 +19,65 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string blanks(long long count) {
-    return std::string(static_cast<std::size_t>(std::max(0LL, count)), ' ');
+void appendBlanks(std::string& out, long long count) {
+    out.append(static_cast<std::size_t>(std::max(0LL, count)), ' ');
 }
 
 // One memory word of '0' and '1' as upper-case hexadecimal of at least `digits` digits.
-std::string wordToHex(const std::string& word, int digits) {
+void appendWordHex(std::string& out, const char* word, std::size_t size, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
-    const std::size_t padded = (word.size() + 3) / 4 * 4;
-    const std::string bits = std::string(padded - word.size(), '0') + word;
-    std::string hex;
-    for (std::size_t i = 0; i < padded; i += 4) {
-        int value = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            value = value * 2 + (bits[i + k] == '1' ? 1 : 0);
-        }
-        hex += kDigits[value];
-    }
+    const std::size_t hexDigits = (size + 3) / 4;
     const std::size_t wanted = static_cast<std::size_t>(std::max(0, digits));
-    if (hex.size() < wanted) {
-        hex.insert(0, wanted - hex.size(), '0');
+    if (hexDigits < wanted) {
+        out.append(wanted - hexDigits, '0');
     }
-    return hex;
+    // The first digit takes the bits that the padding to whole digits leaves over.
+    std::size_t i = 0;
+    std::size_t take = size % 4 == 0 ? 4 : size % 4;
+    for (std::size_t d = 0; d < hexDigits; ++d) {
+        int value = 0;
+        for (std::size_t k = 0; k < take; ++k, ++i) {
+            value = value * 2 + (word[i] == '1' ? 1 : 0);
+        }
+        out += kDigits[value];
+        take = 4;
+    }
 }
 
-// The memory words of a machine code text, the rightmost first: that is the order of the
-// listing.
-std::vector<std::string> reversedWords(const std::string& machineCode, int digits) {
-    std::vector<std::string> words;
+// Where the memory words of a machine code text stand, the rightmost first: that is the
+// order of the listing.
+struct WordSpan {
+    std::size_t start;
+    std::size_t size;
+};
+
+void reversedWords(const std::string& machineCode, std::vector<WordSpan>& words) {
+    words.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t mark = machineCode.find('#', start);
-        words.push_back(wordToHex(machineCode.substr(start, mark - start), digits));
+        const std::size_t end = mark == std::string::npos ? machineCode.size() : mark;
+        words.push_back({start, end - start});
         if (mark == std::string::npos) {
             break;
         }
         start = mark + 1;
     }
     std::reverse(words.begin(), words.end());
-    return words;
 }
 
-std::string joinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
-    std::string text;
+// The words [from, to) separated by blanks; returns the length appended.
+std::size_t appendWords(std::string& out, const std::string& machineCode,
+                        const std::vector<WordSpan>& words, std::size_t from, std::size_t to,
+                        int digits) {
+    const std::size_t before = out.size();
     for (std::size_t i = from; i < to; ++i) {
         if (i > from) {
-            text += ' ';
+            out += ' ';
         }
-        text += words[i];
+        appendWordHex(out, machineCode.data() + words[i].start, words[i].size, digits);
     }
-    return text;
+    return out.size() - before;
 }
 
 std::uint64_t rowKey(long long row, long long macroRow) {
@@ -155,39 +164,65 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
 
     BreakpointFilter filter(breakpoints);
     bool hasMachineCode = false;
+    // Lines are put together in one buffer that goes out in large pieces.
+    constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+    std::string text;
+    text.reserve(2 * kFlushSize);
+    std::vector<WordSpan> words;
     for (const OriginalAssemblyLine& line : lines) {
-        out << '<' << line.originalRowIndex.toDecimal() << ',' << line.macroRowIndex.toDecimal()
-            << ">\t";
-        if (line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow) {
-            out << "MB" << blanks(codeColumn - 2) << ';' << line.assemblyLine << '\n';
-            continue;
+        if (text.size() >= kFlushSize) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
         }
-        if (line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow) {
-            out << "ME" << blanks(codeColumn - 2) << ';' << line.assemblyLine << '\n';
+        text += '<';
+        text += line.originalRowIndex.toDecimal();
+        text += ',';
+        text += line.macroRowIndex.toDecimal();
+        text += ">\t";
+        if (line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
+            line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow) {
+            text += line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ? "MB" : "ME";
+            appendBlanks(text, codeColumn - 2);
+            text += ';';
+            text += line.assemblyLine;
+            text += '\n';
             continue;
         }
         if (line.machineCode.empty()) {
-            out << blanks(codeColumn) << ';' << line.assemblyLine << '\n';
+            appendBlanks(text, codeColumn);
+            text += ';';
+            text += line.assemblyLine;
+            text += '\n';
             filter.drop(line, true, false);
             continue;
         }
 
         hasMachineCode = true;
-        const std::vector<std::string> words = reversedWords(line.machineCode, wordDigits);
+        reversedWords(line.machineCode, words);
         const std::size_t perLine = static_cast<std::size_t>(wordsPerLine);
         const std::size_t first = std::min(words.size(), perLine);
         const std::string address = line.address.toBase(16, addressWidth);
-        const std::string firstWords = joinWords(words, 0, first);
-        out << address << (line.outputMark ? ' ' : '!') << ' ' << firstWords << ' '
-            << blanks(codeColumn - 3 - static_cast<long long>(address.size()) -
-                      static_cast<long long>(firstWords.size()))
-            << ';' << line.assemblyLine << '\n';
+        text += address;
+        text += line.outputMark ? ' ' : '!';
+        text += ' ';
+        const std::size_t firstWidth =
+            appendWords(text, line.machineCode, words, 0, first, wordDigits);
+        text += ' ';
+        appendBlanks(text, codeColumn - 3 - static_cast<long long>(address.size()) -
+                               static_cast<long long>(firstWidth));
+        text += ';';
+        text += line.assemblyLine;
+        text += '\n';
         for (std::size_t from = first; from < words.size(); from += perLine) {
-            out << '|' << blanks(addressDigits + 1)
-                << joinWords(words, from, std::min(words.size(), from + perLine)) << '\n';
+            text += '|';
+            appendBlanks(text, addressDigits + 1);
+            appendWords(text, line.machineCode, words, from, std::min(words.size(), from + perLine),
+                        wordDigits);
+            text += '\n';
         }
         filter.drop(line, false, line.outputMark);
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     filter.finish();
 
     out << "#\n# Debug Data\n#\n.debug:\n";

@@ -1,6 +1,7 @@
 #include "translation/KeywordComparison.h"
 
 #include "definition/front/Ast.h"
+#include "definition/interp/BinaryNumber.h"
 #include "definition/interp/Settings.h"
 #include "run/DefinitionContext.h"
 #include "run/ErrHandler.h"
@@ -61,12 +62,13 @@ const Replacement* findIn(const AbstractReplacementsBlock* block, const std::str
 
 }  // namespace
 
-KeywordComparison::KeywordComparison(const DefinitionContext& definition, std::string lineNumber,
-                                     std::string macroLineNumber)
+KeywordComparison::KeywordComparison(const DefinitionContext& definition,
+                                     const BinaryNumber& lineNumber,
+                                     const BinaryNumber& macroLineNumber)
     : m_program(definition.tree()),
       m_ignoreCase(definition.settings().ignoreCase),
-      m_lineNumber(std::move(lineNumber)),
-      m_macroLineNumber(std::move(macroLineNumber)) {}
+      m_lineNumber(lineNumber),
+      m_macroLineNumber(macroLineNumber) {}
 
 bool KeywordComparison::isPredefinedGroupName(const std::string& name) {
     return name == "instructions" || name == "directives" || name == "registers" ||
@@ -85,6 +87,13 @@ const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name) {
         }
         const auto& group = static_cast<const KeywordsGroup&>(*replacement);
         for (const auto& keyword : group.keywords()) {
+            // A keyword that starts with a name character other than the name's first fails
+            // on that character; most keywords end here without the walk.
+            const std::string& text = keyword->format();
+            if (!text.empty() && isNameChar(text[0]) &&
+                (name.empty() || name[0] != (m_ignoreCase ? toUpperAscii(text[0]) : text[0]))) {
+                continue;
+            }
             m_active.clear();
             if (matchFrom(*keyword, group, 0, 0, wholeName)) {
                 return &group;
@@ -224,6 +233,6 @@ const Replacement* KeywordComparison::resolve(const FormatString& format,
 }
 
 void KeywordComparison::fail(const std::string& rule, const FormatString& format) const {
-    ErrHandler::fatalError("in", m_lineNumber, m_macroLineNumber,
+    ErrHandler::fatalError("in", m_lineNumber.toDecimal(), m_macroLineNumber.toDecimal(),
                            rule + "\n(Invalid format string: \"" + format.format() + "\")");
 }

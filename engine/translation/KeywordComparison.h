@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class BinaryNumber;
 class DefinitionContext;
 class FormatString;
 class KeywordsGroup;
@@ -15,11 +16,12 @@ class Replacement;
 // Compares a name with the reserved words of a definition: the keyword format strings of its
 // keyword groups, which may call index replacements and other keyword groups. The formats are
 // checked as they are walked; a format that breaks the rules of the keywords block is a fatal
-// error, located at the program line named at construction.
+// error, located at the program line named at construction (the numbers must outlive the
+// comparison).
 class KeywordComparison {
 public:
-    KeywordComparison(const DefinitionContext& definition, std::string lineNumber,
-                      std::string macroLineNumber);
+    KeywordComparison(const DefinitionContext& definition, const BinaryNumber& lineNumber,
+                      const BinaryNumber& macroLineNumber);
 
     // The first group, in the order of the keywords block, one of whose keywords equals
     // `name`; null when none does (or the definition has no keywords block).
@@ -49,8 +51,8 @@ private:
 
     const Program* m_program;
     bool m_ignoreCase;
-    std::string m_lineNumber;
-    std::string m_macroLineNumber;
+    const BinaryNumber& m_lineNumber;
+    const BinaryNumber& m_macroLineNumber;
     std::string m_name;
     // Group calls in progress, with the name position they started at: a group that calls
     // itself without consuming anything would never end.

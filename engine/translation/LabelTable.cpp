@@ -70,8 +70,7 @@ const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
                                                        const BinaryNumber& macroRowIndex,
                                                        const BinaryNumber& originalRowIndex,
                                                        const DefinitionContext& definition) {
-    KeywordComparison comparison(definition, originalRowIndex.toDecimal(),
-                                 macroRowIndex.toDecimal());
+    KeywordComparison comparison(definition, originalRowIndex, macroRowIndex);
     return comparison.findGroupOf(name);
 }
 
@@ -113,9 +112,9 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
             return false;  // no label, or a macro name, which the macro passes entered
     }
 
-    const std::string line = originalRowIndex.toDecimal();
-    const std::string macroLine = macroRowIndex.toDecimal();
     if (const LabelTable* existing = list.find(name)) {
+        const std::string line = originalRowIndex.toDecimal();
+        const std::string macroLine = macroRowIndex.toDecimal();
         const int other = existing->type();
         const std::string quoted = "\n(Label name: '" + name + "')";
         if (type == OrdinaryLabel) {

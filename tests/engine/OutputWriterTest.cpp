@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,32 @@ TEST_F(OutputWriterTest, OddWidthsAndOneWordPerLine) {
               "|    001\n"
               "<2,0>\t         ;\n");
     EXPECT_EQ(listing.substr(0, header().size()), header());
+}
+
+TEST_F(OutputWriterTest, WordsThatAreNotWholeHexDigits) {
+    // The high digit takes the bits left over: 6 bits are two digits.
+    settings().addressWidth = 6;
+    settings().memoryWordWidth = 6;
+    settings().wordsPerLine = 2;
+    EXPECT_EQ(write({code(1, " A", "101011#000001#111111", 0x3F)}), 0);
+    EXPECT_EQ(records(),
+              "<1,0>\t3F  3F 01 ; A\n"
+              "|   2B\n");
+}
+
+TEST_F(OutputWriterTest, LongListingIsWrittenWhole) {
+    // Far more text than one write of the listing writer: every line arrives, in order.
+    std::vector<ListedLine> lines;
+    std::string expected;
+    for (int row = 1; row <= 6000; ++row) {
+        const std::string text = " LINE " + std::to_string(row);
+        lines.push_back(code(row, text, "00010010#00001010", row % 0x10000));
+        char address[8];
+        std::snprintf(address, sizeof address, "%04X", row % 0x10000);
+        expected += "<" + std::to_string(row) + ",0>\t" + address + "  0A 12       ;" + text + "\n";
+    }
+    EXPECT_EQ(write(lines), 0);
+    EXPECT_EQ(records(), expected);
 }
 
 TEST_F(OutputWriterTest, ProgramWithoutMachineCode) {
