@@ -63,6 +63,7 @@ public:
         m_state.builder = &m_builder;
         m_state.reservedWords = &m_reservedWords;
         m_state.signAlternatives = &m_signAlternatives;
+        m_state.formatCalls = &m_formatCalls;
         if (m_settings.addressWidth > 0) {
             m_addressLimit = BinaryNumber::fromInt(1).shiftLeft(m_settings.addressWidth);
         }
@@ -256,6 +257,7 @@ private:
     FormatCandidates m_directives;
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
+    FormatCalls m_formatCalls;
     std::unordered_map<std::string, const KeywordsGroup*> m_reservedWords;
     MatchState m_state;
     int m_pass;

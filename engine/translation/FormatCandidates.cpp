@@ -59,3 +59,28 @@ const std::vector<const FormatWithTranslation*>& SignAlternatives::forNext(
     }
     return found->second.startingWith(static_cast<unsigned char>(next));
 }
+
+FormatCalls::Call FormatCalls::read(const FormatString& format, std::size_t open) {
+    const std::string& text = format.format();
+    Call call;
+    call.close = text.find('`', open + 1);
+    if (call.close == std::string::npos) {
+        return call;
+    }
+    call.name = text.substr(open + 1, call.close - open - 1);
+    call.strict = !call.name.empty() && call.name[0] == '=';
+    if (call.strict) {
+        call.name.erase(0, 1);
+    }
+    call.replacement = format.findCalledReplacement(call.name);
+    return call;
+}
+
+const FormatCalls::Call& FormatCalls::at(const FormatString& format, std::size_t open) {
+    const Key key{&format, open};
+    auto found = m_calls.find(key);
+    if (found == m_calls.end()) {
+        found = m_calls.emplace(key, read(format, open)).first;
+    }
+    return found->second;
+}

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class DirectivesBlock;
+class FormatString;
 class FormatWithTranslation;
 class Instruction;
+class Replacement;
 class SignReplacement;
 
 // The character a format's text must have where the format starts to match, or kAnyCharacter
@@ -91,4 +95,38 @@ private:
     std::string m_separators;
     std::unordered_map<const SignReplacement*, FirstCharacterIndex<FormatWithTranslation>>
         m_bySign;
+};
+
+// The replacement calls of format texts, each read once: where it closes, whether it is strict,
+// the name it calls and the replacement that name stands for. Matching meets the same calls on
+// every line; this spares it reading them again.
+class FormatCalls {
+public:
+    struct Call {
+        std::size_t close = std::string::npos;  // npos: the call is never closed
+        bool strict = false;
+        std::string name;                         // without the '=' of a strict call
+        const Replacement* replacement = nullptr;  // null: the format calls no such name
+    };
+
+    // The call that opens with the '`' at `open` in `format`.
+    const Call& at(const FormatString& format, std::size_t open);
+    // The same, read from the text every time.
+    static Call read(const FormatString& format, std::size_t open);
+
+private:
+    struct Key {
+        const FormatString* format;
+        std::size_t open;
+        bool operator==(const Key& other) const {
+            return format == other.format && open == other.open;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.format) ^ (key.open * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    // Node-based, so a call stays where it is while nested matching adds others.
+    std::unordered_map<Key, Call, KeyHash> m_calls;
 };

@@ -184,21 +184,16 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
         } else if (c == '\n') {
             ok = charAt(text, position) == '\n';
         } else if (c == '`') {
-            const std::size_t close = f.find('`', i + 1);
-            if (close == std::string::npos) {
+            FormatCalls::Call uncached;
+            const FormatCalls::Call& call =
+                state.formatCalls ? state.formatCalls->at(format, i)
+                                  : (uncached = FormatCalls::read(format, i));
+            if (call.close == std::string::npos || !call.replacement) {
                 reportFatal(kReplacementNotFound);
             }
-            std::string name = f.substr(i + 1, close - i - 1);
-            state.strict = !name.empty() && name[0] == '=';
-            if (state.strict) {
-                name.erase(0, 1);
-            }
-            const Replacement* replacement = format.findCalledReplacement(name);
-            if (!replacement) {
-                reportFatal(kReplacementNotFound);
-            }
-            ok = compareReplacement(text, position, *replacement, state, name);
-            i = close;
+            state.strict = call.strict;
+            ok = compareReplacement(text, position, *call.replacement, state, call.name);
+            i = call.close;
         } else {
             ok = (ignoreCase ? toUpperAscii(c) : c) == charAt(text, position);
         }

@@ -73,11 +73,15 @@ std::string MachineCodeBuilder::build(OriginalAssemblyLine& line, const MachineC
                 if (!m_interpreter) {
                     throw std::logic_error("a VESK block needs the interpreter");
                 }
-                const std::string emitted = m_interpreter->runVeskBlock(block);
+                std::string emitted = m_interpreter->runVeskBlock(block);
                 if (block.hasLength()) {
                     checkVeskBlockLength(line, emitted, block.length(), definitionLine);
                 }
-                out += emitted;
+                if (out.empty()) {
+                    out = std::move(emitted);
+                } else {
+                    out += emitted;
+                }
                 break;
             }
         }
@@ -275,22 +279,18 @@ void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& 
     }
 }
 
-std::string MachineCodeBuilder::normaliseWordMarks(const std::string& code) {
-    std::string out;
-    out.reserve(code.size());
-    for (const char c : code) {
-        if (c == '#' && !out.empty() && out.back() == '#') {
-            continue;
-        }
-        out += c;
+std::string MachineCodeBuilder::normaliseWordMarks(std::string code) {
+    // Runs of '#' become one, in place.
+    const auto end = std::unique(code.begin(), code.end(),
+                                 [](char a, char b) { return a == '#' && b == '#'; });
+    code.erase(end, code.end());
+    if (!code.empty() && code.back() == '#') {
+        code.pop_back();
     }
-    if (!out.empty() && out.front() == '#') {
-        out.erase(0, 1);
+    if (!code.empty() && code.front() == '#') {
+        code.erase(0, 1);
     }
-    if (!out.empty() && out.back() == '#') {
-        out.pop_back();
-    }
-    return out;
+    return code;
 }
 
 long long MachineCodeBuilder::wordCount(const std::string& code) {

@@ -39,7 +39,7 @@ public:
                                            const MachineCodeLengthList& length, int definitionLine);
 
     // Runs of '#' become one, and one leading and one trailing '#' go.
-    static std::string normaliseWordMarks(const std::string& code);
+    static std::string normaliseWordMarks(std::string code);
     // 0 for empty machine code, otherwise the number of '#' plus one.
     static long long wordCount(const std::string& code);
 

@@ -8,6 +8,7 @@ class KeywordsGroup;
 class LabelTableList;
 class MachineCodeBuilder;
 class Settings;
+class FormatCalls;
 class SignAlternatives;
 struct BuiltInValues;
 
@@ -29,6 +30,8 @@ struct MatchState {
     // The alternatives of sign replacements by the character they start with; null to try
     // every alternative.
     SignAlternatives* signAlternatives = nullptr;
+    // The calls of the format texts, read once; null to read them at every match.
+    FormatCalls* formatCalls = nullptr;
 
     // Set by a strict call and by the messages that are reported whatever the call: the
     // recognisers report their failures only while it is set, and a search stops at a format

@@ -135,7 +135,12 @@ const OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() const 
 }
 
 void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
-    currentPieces().push_back(std::move(piece));
+    Pieces& pieces = currentPieces();
+    // A format has a few operands: room for them at once instead of growing one by one.
+    if (pieces.capacity() == 0) {
+        pieces.reserve(4);
+    }
+    pieces.push_back(std::move(piece));
 }
 
 void OriginalAssemblyLine::clearCurrentPieceLevel() {
@@ -146,6 +151,7 @@ void OriginalAssemblyLine::clearCurrentPieceLevel() {
 
 void OriginalAssemblyLine::raisePieceLevel() {
     if (m_pieces.levels.empty()) {
+        m_pieces.levels.reserve(4);
         m_pieces.levels.resize(1);
     }
     ++m_pieces.current;

@@ -208,6 +208,33 @@ TEST(BinaryNumberTest, LiteralForms) {
     EXPECT_EQ(BinaryNumber::truth(false).bits(), "00");
 }
 
+TEST(BinaryNumberTest, FromTextAroundTheMachineWord) {
+    // Short literals are read in a machine word, long ones digit by digit: both must give the
+    // sign bit and the magnitude's digits, also at the edge between them.
+    for (int k = 54; k <= 70; ++k) {
+        for (const char* tail : {"0", "1"}) {
+            // 2^k written in binary, and 2^k - 1 or 2^k + 1 next to it.
+            std::string binary = "1" + std::string(static_cast<std::size_t>(k), '0');
+            binary.back() = tail[0];
+            const std::string allOnes(static_cast<std::size_t>(k), '1');
+            for (const std::string& digits : {binary, allOnes}) {
+                std::string hex;
+                const std::string padded =
+                    std::string((4 - digits.size() % 4) % 4, '0') + digits;
+                for (std::size_t i = 0; i < padded.size(); i += 4) {
+                    hex += "0123456789ABCDEF"[std::stoi(padded.substr(i, 4), nullptr, 2)];
+                }
+                const BinaryNumber positive = BinaryNumber::fromBits("0" + digits);
+                EXPECT_TRUE(BinaryNumber::fromText(digits, 2).sameBits(positive)) << digits;
+                EXPECT_TRUE(BinaryNumber::fromText(hex, 16).sameBits(positive)) << hex;
+                EXPECT_TRUE(BinaryNumber::fromText(hex, 16, true).sameBits(-positive)) << hex;
+                EXPECT_TRUE(BinaryNumber::fromText(positive.toDecimal(), 10).sameBits(positive))
+                    << hex;
+            }
+        }
+    }
+}
+
 TEST(BinaryNumberTest, FromTextInEveryBase) {
     EXPECT_EQ(BinaryNumber::fromText("101", 2).bits(), "0101");
     EXPECT_EQ(BinaryNumber::fromText("17", 8).bits(), "01111");

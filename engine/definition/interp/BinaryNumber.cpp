@@ -287,16 +287,50 @@ ShiftCountError rightShiftRefusal() {
 
 BinaryNumber::BinaryNumber() = default;
 
-BinaryNumber::BinaryNumber(const BinaryNumber& other)
-    : m_small(other.m_small),
-      m_length(other.m_length),
-      m_wide(other.m_wide ? std::make_unique<const std::string>(*other.m_wide) : nullptr) {}
+BinaryNumber::BinaryNumber(const BinaryNumber& other) : m_length(other.m_length) {
+    if (other.isSmall()) {
+        m_small = other.m_small;
+    } else {
+        m_wide = new std::string(*other.m_wide);
+    }
+}
 
 BinaryNumber& BinaryNumber::operator=(const BinaryNumber& other) {
     if (this != &other) {
-        m_small = other.m_small;
+        // The copy is made first, so that a failed allocation leaves this number as it was.
+        const std::string* copy = other.isSmall() ? nullptr : new std::string(*other.m_wide);
+        release();
         m_length = other.m_length;
-        m_wide = other.m_wide ? std::make_unique<const std::string>(*other.m_wide) : nullptr;
+        if (copy) {
+            m_wide = copy;
+        } else {
+            m_small = other.m_small;
+        }
+    }
+    return *this;
+}
+
+BinaryNumber::BinaryNumber(BinaryNumber&& other) noexcept : m_length(other.m_length) {
+    if (other.isSmall()) {
+        m_small = other.m_small;
+    } else {
+        m_wide = other.m_wide;
+    }
+    other.m_small = 0;
+    other.m_length = 2;
+}
+
+BinaryNumber& BinaryNumber::operator=(BinaryNumber&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_length = other.m_length;
+        if (other.isSmall()) {
+            m_small = other.m_small;
+        } else {
+            m_wide = other.m_wide;
+        }
+        other.m_small = 0;
+        other.m_length = 2;
     }
     return *this;
 }
@@ -305,7 +339,7 @@ BinaryNumber::BinaryNumber(std::string bits) : m_length(bits.size()) {
     if (isSmall())
         m_small = smallValue(bits);
     else
-        m_wide = std::make_unique<const std::string>(std::move(bits));
+        m_wide = new std::string(std::move(bits));
 }
 
 std::string BinaryNumber::bits() const {
@@ -339,14 +373,37 @@ BinaryNumber BinaryNumber::fromText(std::string_view digits, int base, bool nega
         throw std::invalid_argument("BinaryNumber::fromText: unsupported base " +
                                     std::to_string(base));
     }
-    Limbs mag;
-    for (const char c : digits) {
+    auto check = [base](char c) {
         const int d = digitValue(c);
         if (d >= base) {
             throw std::invalid_argument("BinaryNumber::fromText: invalid digit '" +
                                         std::string(1, c) + "' for base " + std::to_string(base));
         }
-        multiplyAdd(mag, static_cast<uint32_t>(base), static_cast<uint32_t>(d));
+        return d;
+    };
+    // Most literals are short: their magnitude is gathered in a machine word, with the same
+    // result as the general path (a '0' sign bit before the magnitude's digits).
+    constexpr uint64_t kSmallLimit = uint64_t{1} << 58;  // times 16 stays below 2^62
+    uint64_t small = 0;
+    bool fits = true;
+    for (const char c : digits) {
+        const int d = check(c);
+        if (small >= kSmallLimit) {
+            fits = false;
+            break;
+        }
+        small = small * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    }
+    if (fits) {
+        if (small == 0) {
+            return BinaryNumber(0, 2);
+        }
+        const auto magnitude = static_cast<int64_t>(small);
+        return BinaryNumber(negative ? -magnitude : magnitude, minimalLength(magnitude));
+    }
+    Limbs mag;
+    for (const char c : digits) {
+        multiplyAdd(mag, static_cast<uint32_t>(base), static_cast<uint32_t>(check(c)));
     }
     normalize(mag);
     return BinaryNumber(literalBits(mag, negative));

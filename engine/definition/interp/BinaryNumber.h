@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,22 +19,9 @@ public:
     BinaryNumber(const BinaryNumber& other);
     BinaryNumber& operator=(const BinaryNumber& other);
     // A moved-from number is zero.
-    BinaryNumber(BinaryNumber&& other) noexcept
-        : m_small(other.m_small), m_length(other.m_length), m_wide(std::move(other.m_wide)) {
-        other.m_small = 0;
-        other.m_length = 2;
-    }
-    BinaryNumber& operator=(BinaryNumber&& other) noexcept {
-        m_small = other.m_small;
-        m_length = other.m_length;
-        m_wide = std::move(other.m_wide);
-        if (this != &other) {
-            other.m_small = 0;
-            other.m_length = 2;
-        }
-        return *this;
-    }
-    ~BinaryNumber() = default;
+    BinaryNumber(BinaryNumber&& other) noexcept;
+    BinaryNumber& operator=(BinaryNumber&& other) noexcept;
+    ~BinaryNumber() { release(); }
 
     // Takes a non-empty string of '0' and '1' as it stands (sign bit first).
     static BinaryNumber fromBits(std::string bits);
@@ -125,12 +111,18 @@ private:
     BinaryNumber(int64_t value, size_t length) : m_small(value), m_length(length) {}
     bool isSmall() const { return m_length <= kSmallBits; }
     const std::string& wide() const { return *m_wide; }
+    void release() {
+        if (!isSmall()) {
+            delete m_wide;
+        }
+    }
 
-    int64_t m_small = 0;  // the value, when isSmall()
+    // Two words: program lines and interpreter values carry many numbers, nearly all small.
+    union {
+        int64_t m_small = 0;        // the value, when isSmall()
+        const std::string* m_wide;  // the bit string, owned, when not isSmall()
+    };
     size_t m_length = 2;
-    // The bit string, when not isSmall(). Held apart so that the common small value stays
-    // three words: program lines carry several numbers each.
-    std::unique_ptr<const std::string> m_wide;
 };
 
 // Raised for a shift count that would make a value grow without bound or is negative; the

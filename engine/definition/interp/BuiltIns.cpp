@@ -226,11 +226,16 @@ bool isVoidBuiltin(BuiltinFunction function) {
     return infoOf(function).isVoid;
 }
 
-void appendMachineCode(ExecutionContext& context, const std::string& code) {
+void appendMachineCode(ExecutionContext& context, std::string code) {
     if (code.size() > kMaxMachineCodeLength - context.output().size()) {
         context.fail(kMachineCodeTooLongMessage);
     }
-    context.output() += code;
+    // The first code of a context is usually all of it: taken over, not copied.
+    if (context.output().empty()) {
+        context.output() = std::move(code);
+    } else {
+        context.output() += code;
+    }
 }
 
 BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,

@@ -199,19 +199,15 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
     if (arguments.size() != parameters.size()) {
         caller.fail("invalid number of arguments!");
     }
-    std::vector<BinaryNumber> values;
-    values.reserve(arguments.size());
-    for (const auto& argument : arguments) {
-        values.push_back(argument->evaluate(caller));
-    }
-
-    CallGuard level(*this, caller);
+    // The arguments are evaluated in the caller, straight into the callee's parameters.
     ExecutionContext callee(*this, caller.calledFromInit());
     callee.makeLocals(&parameters, function.variables());
     int slot = 0;
-    for (BinaryNumber& value : values) {
-        callee.local(slot++) = std::move(value);
+    for (const auto& argument : arguments) {
+        callee.local(slot++) = argument->evaluate(caller);
     }
+
+    CallGuard level(*this, caller);
     for (const auto& variable : function.variables()) {
         if (Expression* initialiser = variable->initialiser()) {
             callee.setLine(variable->line());
@@ -220,7 +216,7 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
         ++slot;
     }
     executeCommands(function, callee);
-    appendMachineCode(caller, callee.output());
+    appendMachineCode(caller, std::move(callee.output()));
     return callee.returnValue();
 }
 
