@@ -40,6 +40,20 @@ int translationOf(const ReplacementName& reference, const MachineCodeSignRepl& p
     return -1;
 }
 
+// Bits and word marks only: the same text whatever the line.
+bool isConstant(const MachineCode* code) {
+    if (!code) {
+        return true;
+    }
+    for (const auto& piece : code->pieces()) {
+        if (piece->kind() != BitStream::Kind::Constant &&
+            piece->kind() != BitStream::Kind::WordBoundary) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool hasWordBoundary(const MachineCodeLengthList& length) {
     for (const auto& item : length) {
         if (item->hasWordBoundaryBefore()) {
@@ -136,24 +150,31 @@ void MachineCodeBuilder::appendReference(OriginalAssemblyLine& line,
 std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
     OriginalAssemblyLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
     const std::string& callName) {
+    const auto cached = m_constantTranslations.find(&format);
+    if (cached != m_constantTranslations.end()) {
+        return std::make_unique<MachineCodeSignRepl>(callName, &sign, cached->second);
+    }
     const int definitionLine = formatLineOf(format);
     const auto& codes = format.machineCodes();
     const auto& lengths = sign.lengths();
-    std::vector<std::string> translations;
-    std::vector<bool> plainLength;
-    translations.reserve(codes.size());
-    plainLength.reserve(codes.size());
+    auto translations = std::make_shared<SignTranslations>();
+    translations->texts.reserve(codes.size());
+    translations->hasPlainLength.reserve(codes.size());
+    bool constant = true;
     for (std::size_t t = 0; t < codes.size(); ++t) {
+        constant = constant && isConstant(codes[t].get());
         std::string text = build(line, codes[t].get(), definitionLine);
         const bool declared = t < lengths.size();
         if (declared) {
             checkSignReplacementLength(line, text, lengths[t], definitionLine);
         }
-        plainLength.push_back(declared && !hasWordBoundary(lengths[t]));
-        translations.push_back(std::move(text));
+        translations->hasPlainLength.push_back(declared && !hasWordBoundary(lengths[t]));
+        translations->texts.push_back(std::move(text));
     }
-    return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations),
-                                                 std::move(plainLength));
+    if (constant) {
+        m_constantTranslations.emplace(&format, translations);
+    }
+    return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations));
 }
 
 void MachineCodeBuilder::checkVeskBlockLength(const OriginalAssemblyLine& line,

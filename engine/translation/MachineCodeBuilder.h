@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "definition/front/AstReplacements.h"
@@ -9,6 +10,7 @@
 class Interpreter;
 class MachineCodeSignRepl;
 class OriginalAssemblyLine;
+struct SignTranslations;
 
 // Turns machine-code templates into machine code text ('0' and '1', '#' between memory words)
 // from the pieces of a line's current level, running the templates' VESK blocks through the
@@ -48,4 +50,8 @@ private:
                          int definitionLine, std::string& out) const;
 
     Interpreter* m_interpreter;
+    // The translations of alternatives whose machine code is constant (bits and word marks
+    // only), built once: registers and the like are matched on nearly every line.
+    std::unordered_map<const FormatWithTranslation*, std::shared_ptr<const SignTranslations>>
+        m_constantTranslations;
 };

@@ -138,40 +138,47 @@ MachineCodeStringRepl::MachineCodeStringRepl(std::string name, std::vector<Binar
 MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
                                          std::vector<std::string> translations,
                                          std::vector<bool> hasPlainLength)
+    : MachineCodeSignRepl(std::move(name), declaration,
+                          std::make_shared<const SignTranslations>(SignTranslations{
+                              std::move(translations), std::move(hasPlainLength)})) {}
+
+MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
+                                         std::shared_ptr<const SignTranslations> translations)
     : MachineCodeBase(std::move(name)),
       m_declaration(declaration),
-      m_translations(std::move(translations)),
-      m_hasPlainLength(std::move(hasPlainLength)) {
+      m_translations(std::move(translations)) {
     setSignReplacement();
 }
 
 bool MachineCodeSignRepl::hasPlainLength(int translation) const {
-    return translation >= 0 && static_cast<size_t>(translation) < m_hasPlainLength.size() &&
-           m_hasPlainLength[static_cast<size_t>(translation)];
+    const std::vector<bool>& plain = m_translations->hasPlainLength;
+    return translation >= 0 && static_cast<size_t>(translation) < plain.size() &&
+           plain[static_cast<size_t>(translation)];
 }
 
 const std::string& MachineCodeSignRepl::bits(int translation) const {
-    return m_translations.at(static_cast<size_t>(translation));
+    return m_translations->texts.at(static_cast<size_t>(translation));
 }
 
 std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
                                       int definitionLine) const {
     const std::string& text = bits(translation);
-    const std::string lookAt =
-        ".\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
+    auto lookAt = [definitionLine] {
+        return ".\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
+    };
     // A '#' is the more precise complaint: a translation with word marks cannot have a plain
     // length either.
     if (text.find('#') != std::string::npos) {
         ErrHandler::printAndFail(
             "Fatal error: Bit extraction is forbidden from the sign replacement which contains "
             "\"#\"" +
-            lookAt);
+            lookAt());
     }
     if (!hasPlainLength(translation)) {
         ErrHandler::printAndFail(
             "Fatal error: Bit extraction is forbidden from the sign replacement without "
             "definition of bit-length" +
-            lookAt);
+            lookAt());
     }
     return extractBits(text, lower, higher);
 }

@@ -144,16 +144,26 @@ private:
 };
 
 // A matched alternative of a general replacement: the machine code of each of its translations.
+// The translations of one sign-replacement alternative, with for each whether it has a
+// declared bit length without word marks, which bit extraction needs. Alternatives whose
+// machine code is constant share one copy among all the pieces made from them.
+struct SignTranslations {
+    std::vector<std::string> texts;
+    std::vector<bool> hasPlainLength;
+};
+
 class MachineCodeSignRepl final : public MachineCodeBase {
 public:
     // `hasPlainLength[i]` tells whether translation i has a declared bit length without word
     // marks, which bit extraction needs; missing entries count as false.
     MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
                         std::vector<std::string> translations, std::vector<bool> hasPlainLength);
+    MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
+                        std::shared_ptr<const SignTranslations> translations);
 
     const SignReplacement* declaration() const { return m_declaration; }
-    int translationCount() const { return static_cast<int>(m_translations.size()); }
-    const std::vector<std::string>& translations() const { return m_translations; }
+    int translationCount() const { return static_cast<int>(m_translations->texts.size()); }
+    const std::vector<std::string>& translations() const { return m_translations->texts; }
     bool hasPlainLength(int translation) const;
 
     // The whole text of a translation ('#' included).
@@ -165,8 +175,7 @@ public:
 
 private:
     const SignReplacement* m_declaration;  // not owned
-    std::vector<std::string> m_translations;
-    std::vector<bool> m_hasPlainLength;
+    std::shared_ptr<const SignTranslations> m_translations;  // never null
 };
 
 // The text a VESK block emitted; no translation step creates one, the family just has it.

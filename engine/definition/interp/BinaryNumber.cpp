@@ -287,18 +287,14 @@ ShiftCountError rightShiftRefusal() {
 
 BinaryNumber::BinaryNumber() = default;
 
-BinaryNumber::BinaryNumber(const BinaryNumber& other) : m_length(other.m_length) {
-    if (other.isSmall()) {
-        m_small = other.m_small;
-    } else {
-        m_wide = new std::string(*other.m_wide);
-    }
+const std::string* BinaryNumber::copyOfWide(const BinaryNumber& other) {
+    return new std::string(*other.m_wide);
 }
 
-BinaryNumber& BinaryNumber::operator=(const BinaryNumber& other) {
+BinaryNumber& BinaryNumber::assignWide(const BinaryNumber& other) {
     if (this != &other) {
         // The copy is made first, so that a failed allocation leaves this number as it was.
-        const std::string* copy = other.isSmall() ? nullptr : new std::string(*other.m_wide);
+        const std::string* copy = other.isSmall() ? nullptr : copyOfWide(other);
         release();
         m_length = other.m_length;
         if (copy) {
@@ -306,31 +302,6 @@ BinaryNumber& BinaryNumber::operator=(const BinaryNumber& other) {
         } else {
             m_small = other.m_small;
         }
-    }
-    return *this;
-}
-
-BinaryNumber::BinaryNumber(BinaryNumber&& other) noexcept : m_length(other.m_length) {
-    if (other.isSmall()) {
-        m_small = other.m_small;
-    } else {
-        m_wide = other.m_wide;
-    }
-    other.m_small = 0;
-    other.m_length = 2;
-}
-
-BinaryNumber& BinaryNumber::operator=(BinaryNumber&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_length = other.m_length;
-        if (other.isSmall()) {
-            m_small = other.m_small;
-        } else {
-            m_wide = other.m_wide;
-        }
-        other.m_small = 0;
-        other.m_length = 2;
     }
     return *this;
 }

@@ -16,11 +16,34 @@ public:
 
     // Zero, as the two bits "00".
     BinaryNumber();
-    BinaryNumber(const BinaryNumber& other);
-    BinaryNumber& operator=(const BinaryNumber& other);
+    // Copies and moves are inline: VESK code makes them at every step.
+    BinaryNumber(const BinaryNumber& other) : m_length(other.m_length) {
+        if (other.isSmall()) {
+            m_small = other.m_small;
+        } else {
+            m_wide = copyOfWide(other);
+        }
+    }
+    BinaryNumber& operator=(const BinaryNumber& other) {
+        if (isSmall() && other.isSmall()) {
+            m_small = other.m_small;
+            m_length = other.m_length;
+            return *this;
+        }
+        return assignWide(other);
+    }
     // A moved-from number is zero.
-    BinaryNumber(BinaryNumber&& other) noexcept;
-    BinaryNumber& operator=(BinaryNumber&& other) noexcept;
+    BinaryNumber(BinaryNumber&& other) noexcept : m_length(other.m_length) {
+        takeValueOf(other);
+    }
+    BinaryNumber& operator=(BinaryNumber&& other) noexcept {
+        if (this != &other) {
+            release();
+            m_length = other.m_length;
+            takeValueOf(other);
+        }
+        return *this;
+    }
     ~BinaryNumber() { release(); }
 
     // Takes a non-empty string of '0' and '1' as it stands (sign bit first).
@@ -116,6 +139,18 @@ private:
             delete m_wide;
         }
     }
+    // The value of `other`, whose length this number already has; `other` becomes zero.
+    void takeValueOf(BinaryNumber& other) noexcept {
+        if (isSmall()) {
+            m_small = other.m_small;
+        } else {
+            m_wide = other.m_wide;
+        }
+        other.m_small = 0;
+        other.m_length = 2;
+    }
+    static const std::string* copyOfWide(const BinaryNumber& other);
+    BinaryNumber& assignWide(const BinaryNumber& other);
 
     // Two words: program lines and interpreter values carry many numbers, nearly all small.
     union {
