@@ -91,7 +91,7 @@ public:
                                                           m_definition.settings().ignoreCase,
                                                           m_definition.settings().separators);
         m_state.definition = &m_definition;
-        m_state.settings = &m_definition.settings();
+        m_state.useSettings(m_definition.settings());
         m_state.labels = &m_labels;
         m_state.builtIns = &m_builtIns;
         m_state.builder = m_builder.get();

@@ -57,7 +57,7 @@ public:
           m_signAlternatives(m_settings.ignoreCase, m_settings.separators),
           m_pass(passNumber) {
         m_state.definition = &definition;
-        m_state.settings = &m_settings;
+        m_state.useSettings(m_settings);
         m_state.labels = &assembler.labelTable();
         m_state.builtIns = &m_builtIns;
         m_state.builder = &m_builder;
@@ -86,7 +86,7 @@ private:
                            LabelTable::insertLabelInLabelTableListIfValid(
                                line.labelField, line.macroRowIndex, line.originalRowIndex,
                                m_assembler.labelTable(), line.labelFieldType, line.originRowMark,
-                               m_definition);
+                               m_definition, &m_reservedWords);
             if (labelEntered) {
                 m_builtIns.currentLineHasLabel = BinaryNumber::fromInt(1);
                 m_builtIns.currentLabelValue = m_builtIns.asmLC;
@@ -258,7 +258,7 @@ private:
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
     FormatCalls m_formatCalls;
-    std::unordered_map<std::string, const KeywordsGroup*> m_reservedWords;
+    ReservedWordCache m_reservedWords;
     MatchState m_state;
     int m_pass;
     BinaryNumber m_addressLimit;

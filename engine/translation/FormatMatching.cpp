@@ -152,7 +152,6 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
     }
     const Settings& settings = *state.settings;
     const bool ignoreCase = settings.ignoreCase;
-    const std::string& separators = settings.separators;
 
     bool matched = false;
     std::size_t i = 0;
@@ -161,7 +160,7 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
         bool ok;
         if (c == ' ' || c == '\t') {
             ok = matchSpace(text, position);
-        } else if (isOneOf(separators, c)) {
+        } else if (state.isSeparator(c)) {
             ok = matchSeparator(c, text, position);
         } else if (c == '\\' && i + 1 < f.size()) {
             const char next = f[i + 1];

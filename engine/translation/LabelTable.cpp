@@ -69,17 +69,29 @@ std::string LabelTable::reservedWordKindText(const std::string& groupName) {
 const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
                                                        const BinaryNumber& macroRowIndex,
                                                        const BinaryNumber& originalRowIndex,
-                                                       const DefinitionContext& definition) {
+                                                       const DefinitionContext& definition,
+                                                       ReservedWordCache* reservedWords) {
+    if (reservedWords) {
+        const auto found = reservedWords->find(name);
+        if (found != reservedWords->end()) {
+            return found->second;
+        }
+    }
     KeywordComparison comparison(definition, originalRowIndex, macroRowIndex);
-    return comparison.findGroupOf(name);
+    const KeywordsGroup* group = comparison.findGroupOf(name);
+    if (reservedWords) {
+        reservedWords->emplace(name, group);
+    }
+    return group;
 }
 
 bool LabelTable::isReservedWord(const std::string& name, int subject,
                                 const BinaryNumber& macroRowIndex,
                                 const BinaryNumber& originalRowIndex,
-                                const DefinitionContext& definition) {
-    const KeywordsGroup* group =
-        findReservedWordGroup(name, macroRowIndex, originalRowIndex, definition);
+                                const DefinitionContext& definition,
+                                ReservedWordCache* reservedWords) {
+    const KeywordsGroup* group = findReservedWordGroup(name, macroRowIndex, originalRowIndex,
+                                                       definition, reservedWords);
     if (!group) {
         return false;
     }
@@ -94,7 +106,8 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
                                                     const BinaryNumber& originalRowIndex,
                                                     LabelTableList& list, int labelTypeMark,
                                                     int originRowMark,
-                                                    DefinitionContext& definition) {
+                                                    DefinitionContext& definition,
+                                                    ReservedWordCache* reservedWords) {
     int type = OrdinaryLabel;
     int subject = LabelSubject;
     switch (labelTypeMark) {
@@ -177,7 +190,8 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
         return false;
     }
 
-    if (isReservedWord(name, subject, macroRowIndex, originalRowIndex, definition)) {
+    if (isReservedWord(name, subject, macroRowIndex, originalRowIndex, definition,
+                       reservedWords)) {
         return false;
     }
     const BuiltInValues* builtIns = definition.builtIns();

@@ -13,6 +13,10 @@ class DefinitionContext;
 class KeywordsGroup;
 class LabelTableList;
 
+// Reserved-word answers by name (null: not reserved), kept for one pass so that a name that is
+// defined and used on many lines is compared with the keyword groups once.
+using ReservedWordCache = std::unordered_map<std::string, const KeywordsGroup*>;
+
 // One name that the program defines: a label, or the name of a macro replacement. The
 // operations that enter names into the table are class-wide and take the table.
 class LabelTable : public ErrHandler {
@@ -50,21 +54,25 @@ public:
                                                    const BinaryNumber& originalRowIndex,
                                                    LabelTableList& list, int labelTypeMark,
                                                    int originRowMark,
-                                                   DefinitionContext& definition);
+                                                   DefinitionContext& definition,
+                                                   ReservedWordCache* reservedWords = nullptr);
 
     // Reports and returns true when `name` equals a reserved word of the definition; the
     // subject code picks the start of the message.
     static bool isReservedWord(const std::string& name, int subject,
                                const BinaryNumber& macroRowIndex,
                                const BinaryNumber& originalRowIndex,
-                               const DefinitionContext& definition);
+                               const DefinitionContext& definition,
+                               ReservedWordCache* reservedWords = nullptr);
 
     // The group of the first reserved word equal to `name`, or null; nothing is reported
-    // (except the fatal errors of a broken keywords block).
+    // (except the fatal errors of a broken keywords block). With a cache, a name is compared
+    // only the first time.
     static const KeywordsGroup* findReservedWordGroup(const std::string& name,
                                                       const BinaryNumber& macroRowIndex,
                                                       const BinaryNumber& originalRowIndex,
-                                                      const DefinitionContext& definition);
+                                                      const DefinitionContext& definition,
+                                                      ReservedWordCache* reservedWords = nullptr);
 
     // The kind of a reserved word by its group's name: as it stands in the reserved-word
     // message ("register name '") and in the operand message ("register name").

@@ -199,18 +199,8 @@ const KeywordsGroup* reservedWordGroup(const std::string& name, const OriginalAs
     if (!state.definition) {
         return nullptr;
     }
-    if (state.reservedWords) {
-        const auto found = state.reservedWords->find(name);
-        if (found != state.reservedWords->end()) {
-            return found->second;
-        }
-    }
-    const KeywordsGroup* group = LabelTable::findReservedWordGroup(
-        name, line.macroRowIndex, line.originalRowIndex, *state.definition);
-    if (state.reservedWords) {
-        state.reservedWords->emplace(name, group);
-    }
-    return group;
+    return LabelTable::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
+                                             *state.definition, state.reservedWords);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
+
+#include "translation/LabelTable.h"
 
 class DefinitionContext;
 class KeywordsGroup;
@@ -17,7 +20,7 @@ struct BuiltInValues;
 // that changes while a line is matched.
 struct MatchState {
     const DefinitionContext* definition = nullptr;  // keyword groups, for the reserved words
-    const Settings* settings = nullptr;             // separators, base markers, ignore case
+    const Settings* settings = nullptr;  // separators, base markers, ignore case; see useSettings
     const LabelTableList* labels = nullptr;
     // defaultBase and passNumber are read live: VESK code of an earlier line may change them.
     const BuiltInValues* builtIns = nullptr;
@@ -26,7 +29,7 @@ struct MatchState {
     MachineCodeBuilder* builder = nullptr;
     // Reserved-word answers by name, so that a label used on many lines is compared with the
     // keyword groups once; null to compare every time.
-    std::unordered_map<std::string, const KeywordsGroup*>* reservedWords = nullptr;
+    ReservedWordCache* reservedWords = nullptr;
     // The alternatives of sign replacements by the character they start with; null to try
     // every alternative.
     SignAlternatives* signAlternatives = nullptr;
@@ -37,4 +40,10 @@ struct MatchState {
     // recognisers report their failures only while it is set, and a search stops at a format
     // that fails with it set (the line's error has been reported).
     bool strict = false;
+
+    // Sets `settings`, and the separator table that the per-character tests read.
+    void useSettings(const Settings& used);
+    bool isSeparator(char c) const { return separatorTable[static_cast<unsigned char>(c)]; }
+
+    std::array<bool, 256> separatorTable{};
 };

@@ -62,7 +62,7 @@ protected:
         EXPECT_EQ(ErrHandler::state().semanticLog, "");
         builtIns.passNumber = BinaryNumber::fromInt(1);
         state.definition = definition.get();
-        state.settings = &settings();
+        state.useSettings(settings());
         state.labels = &labels;
         state.builtIns = &builtIns;
         state.builder = &builder;

@@ -29,7 +29,7 @@ protected:
     RecognisersTest() {
         builtIns.passNumber = BinaryNumber::fromInt(1);
         state.definition = definition.get();
-        state.settings = &settings();
+        state.useSettings(settings());
         state.labels = &labels;
         state.builtIns = &builtIns;
         labels.append(LabelTable("LOOP", LabelTable::OrdinaryLabel, 0, BinaryNumber::fromInt(32)));
