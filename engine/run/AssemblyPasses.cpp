@@ -218,6 +218,8 @@ private:
 
         line.address = asmLC;
         line.machineCode = std::move(code);
+        // The code was built by appending; it is kept until the listing, at its own size.
+        line.machineCode.shrink_to_fit();
         line.clearCurrentPieceLevel();
         if (format->isDirective()) {
             line.outputMark = false;

@@ -310,14 +310,18 @@ bool OriginalAssemblyLine::recogniseInteger(const std::string& text, std::size_t
                               ? "Base prefix cannot be used in front of the label '" + token + "' ."
                               : "Base sufix cannot be used after the label '" + token + "' .");
         }
-        const KeywordsGroup* group = reservedWordGroup(token, *this, state);
-        if (group) {
-            return refuse(report, "The label used in instruction/directive cannot be equal to " +
-                                      LabelTable::operandKindText(group->name()) + " '" + token +
-                                      "'.");
+        // Every name in the label table was compared with the reserved words when it was
+        // entered, so only names not (yet) defined need the comparison.
+        const LabelTable* entry = state.labels ? state.labels->find(token) : nullptr;
+        if (!entry) {
+            if (const KeywordsGroup* group = reservedWordGroup(token, *this, state)) {
+                return refuse(report,
+                              "The label used in instruction/directive cannot be equal to " +
+                                  LabelTable::operandKindText(group->name()) + " '" + token +
+                                  "'.");
+            }
         }
 
-        const LabelTable* entry = state.labels ? state.labels->find(token) : nullptr;
         if (entry && entry->type() == LabelTable::MacroReplacementName) {
             reportError("Illegal label " + token + "is used. Label cannot be name of a macro.");
             state.strict = true;

@@ -93,45 +93,42 @@ std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
 // ---- Piece levels ----
 
 OriginalAssemblyLine::PieceLevels::PieceLevels() = default;
-
 OriginalAssemblyLine::PieceLevels::~PieceLevels() = default;
-
 OriginalAssemblyLine::PieceLevels::PieceLevels(const PieceLevels&) {}
+OriginalAssemblyLine::PieceLevels::PieceLevels(PieceLevels&&) noexcept = default;
+OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
+    PieceLevels&&) noexcept = default;
 
 OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
     const PieceLevels&) {
-    levels = std::vector<Pieces>();
-    current = 0;
+    storage.reset();
     return *this;
 }
 
-OriginalAssemblyLine::PieceLevels::PieceLevels(PieceLevels&& other) noexcept
-    : levels(std::move(other.levels)), current(other.current) {
-    other.levels = std::vector<Pieces>();
-    other.current = 0;
-}
-
-OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
-    PieceLevels&& other) noexcept {
-    if (this != &other) {
-        levels = std::move(other.levels);
-        current = other.current;
-        other.levels = std::vector<Pieces>();
-        other.current = 0;
+OriginalAssemblyLine::PieceLevels::Levels& OriginalAssemblyLine::PieceLevels::made() {
+    if (!storage) {
+        storage = std::make_unique<Levels>();
+        // Nested replacements are seldom deeper than this.
+        storage->levels.reserve(4);
+        storage->levels.resize(1);
     }
-    return *this;
+    return *storage;
+}
+
+const std::vector<OriginalAssemblyLine::Pieces>& OriginalAssemblyLine::pieceLevels() const {
+    static const std::vector<Pieces> kNone;
+    return m_pieces.storage ? m_pieces.storage->levels : kNone;
 }
 
 OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() {
-    if (m_pieces.levels.empty()) {
-        m_pieces.levels.resize(1);
-    }
-    return m_pieces.levels[m_pieces.current];
+    PieceLevels::Levels& levels = m_pieces.made();
+    return levels.levels[levels.current];
 }
 
 const OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() const {
     static const Pieces kNone;
-    return m_pieces.levels.empty() ? kNone : m_pieces.levels[m_pieces.current];
+    const PieceLevels::Levels* levels = m_pieces.storage.get();
+    return levels ? levels->levels[levels->current] : kNone;
 }
 
 void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
@@ -144,35 +141,32 @@ void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
 }
 
 void OriginalAssemblyLine::clearCurrentPieceLevel() {
-    if (!m_pieces.levels.empty()) {
-        m_pieces.levels[m_pieces.current].clear();
+    if (PieceLevels::Levels* levels = m_pieces.storage.get()) {
+        levels->levels[levels->current].clear();
     }
 }
 
 void OriginalAssemblyLine::raisePieceLevel() {
-    if (m_pieces.levels.empty()) {
-        m_pieces.levels.reserve(4);
-        m_pieces.levels.resize(1);
+    PieceLevels::Levels& levels = m_pieces.made();
+    ++levels.current;
+    if (levels.levels.size() <= levels.current) {
+        levels.levels.resize(levels.current + 1);
     }
-    ++m_pieces.current;
-    if (m_pieces.levels.size() <= m_pieces.current) {
-        m_pieces.levels.resize(m_pieces.current + 1);
-    }
-    m_pieces.levels[m_pieces.current].clear();
+    levels.levels[levels.current].clear();
 }
 
 void OriginalAssemblyLine::popPieceLevel() {
-    if (m_pieces.current == 0) {
+    PieceLevels::Levels* levels = m_pieces.storage.get();
+    if (!levels || levels->current == 0) {
         clearCurrentPieceLevel();
         return;
     }
-    m_pieces.levels.resize(m_pieces.current);
-    --m_pieces.current;
+    levels->levels.resize(levels->current);
+    --levels->current;
 }
 
 void OriginalAssemblyLine::resetPieceLevels() {
-    m_pieces.levels = std::vector<Pieces>();
-    m_pieces.current = 0;
+    m_pieces.storage.reset();
 }
 
 // ---- Diagnostics ----

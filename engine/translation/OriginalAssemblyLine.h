@@ -127,9 +127,11 @@ public:
     void appendPiece(std::unique_ptr<MachineCodeBase> piece);
     Pieces& currentPieces();
     const Pieces& currentPieces() const;
-    unsigned currentPieceLevel() const { return m_pieces.current; }
+    unsigned currentPieceLevel() const {
+        return m_pieces.storage ? m_pieces.storage->current : 0;
+    }
     // The levels in use; empty when nothing has been stored since the last reset.
-    const std::vector<Pieces>& pieceLevels() const { return m_pieces.levels; }
+    const std::vector<Pieces>& pieceLevels() const;
     // Deletes the pieces of the current level.
     void clearCurrentPieceLevel();
     // Enters a nested call: the next level becomes current and starts empty.
@@ -175,19 +177,26 @@ private:
     bool refuse(bool report, const std::string& message) const;
 
     // Pieces belong to the match in progress on one line and are never shared: a copy of the
-    // levels is one empty level, and a moved-from line keeps one empty level too. An empty
-    // `levels` stands for one empty level 0.
+    // levels is one empty level, and a moved-from line keeps one empty level too. The storage
+    // is made on first use; none stands for one empty level 0, which is what the many lines
+    // not being matched carry.
     class PieceLevels {
     public:
+        struct Levels {
+            std::vector<Pieces> levels;  // never empty
+            unsigned current = 0;
+        };
+
         PieceLevels();
         ~PieceLevels();
         PieceLevels(const PieceLevels&);
         PieceLevels& operator=(const PieceLevels&);
-        PieceLevels(PieceLevels&& other) noexcept;
-        PieceLevels& operator=(PieceLevels&& other) noexcept;
+        PieceLevels(PieceLevels&&) noexcept;
+        PieceLevels& operator=(PieceLevels&&) noexcept;
 
-        std::vector<Pieces> levels;
-        unsigned current = 0;
+        Levels& made();
+
+        std::unique_ptr<Levels> storage;
     };
 
     PieceLevels m_pieces;
