@@ -95,6 +95,12 @@ public:
         m_state.labels = &m_labels;
         m_state.builtIns = &m_builtIns;
         m_state.builder = m_builder.get();
+        // The indexes an assembly pass keeps for all its lines.
+        m_alternatives = std::make_unique<SignAlternatives>(m_definition.settings().ignoreCase,
+                                                            m_definition.settings().separators);
+        m_state.signAlternatives = m_alternatives.get();
+        m_state.formatCalls = &m_calls;
+        m_state.reservedWords = &m_reservedWords;
     }
 
     bool match(const std::string& text) {
@@ -111,6 +117,9 @@ private:
     std::unique_ptr<Interpreter> m_interpreter;
     std::unique_ptr<MachineCodeBuilder> m_builder;
     std::unique_ptr<FormatCandidates> m_candidates;
+    std::unique_ptr<SignAlternatives> m_alternatives;
+    FormatCalls m_calls;
+    ReservedWordCache m_reservedWords;
     MatchState m_state;
 };
 
