@@ -2,8 +2,6 @@
 
 #include "definition/front/Ast.h"
 #include "translation/CharClass.h"
-#include "translation/MatchState.h"
-#include "definition/interp/Settings.h"
 
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain) {
@@ -85,12 +83,4 @@ const FormatCalls::Call& FormatCalls::at(const FormatString& format, std::size_t
         found = m_calls.emplace(key, read(format, open)).first;
     }
     return found->second;
-}
-
-void MatchState::useSettings(const Settings& used) {
-    settings = &used;
-    separatorTable.fill(false);
-    for (const char c : used.separators) {
-        separatorTable[static_cast<unsigned char>(c)] = true;
-    }
 }

@@ -1,17 +1,14 @@
 #pragma once
 
 #include <array>
-#include <string>
-#include <unordered_map>
 
 #include "translation/LabelTable.h"
 
 class DefinitionContext;
-class KeywordsGroup;
+class FormatCalls;
 class LabelTableList;
 class MachineCodeBuilder;
 class Settings;
-class FormatCalls;
 class SignAlternatives;
 struct BuiltInValues;
 

@@ -1,0 +1,11 @@
+#include "translation/MatchState.h"
+
+#include "definition/interp/Settings.h"
+
+void MatchState::useSettings(const Settings& used) {
+    settings = &used;
+    separatorTable.fill(false);
+    for (const char c : used.separators) {
+        separatorTable[static_cast<unsigned char>(c)] = true;
+    }
+}
