@@ -5,38 +5,9 @@
 #include "definition/check/FormatText.h"
 #include "translation/LabelTable.h"
 #include "translation/OriginalAssemblyLine.h"
+#include "translation/StringMask.h"
 
 namespace {
-
-// A quote after an odd number of backslashes is escaped.
-bool isEscaped(const std::string& text, std::size_t pos) {
-    std::size_t count = 0;
-    while (pos > count && text[pos - count - 1] == '\\') {
-        ++count;
-    }
-    return count % 2 == 1;
-}
-
-// For every character: whether it belongs to a string, delimiters included. Strings are read
-// as line preparation read them: a quote of the mode opens one, and only the same quote, not
-// escaped, closes it.
-std::vector<bool> stringMask(const std::string& text, int stringQuoteMode) {
-    std::vector<bool> inside(text.size(), false);
-    char open = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (open != 0) {
-            inside[i] = true;
-            if (c == open && !isEscaped(text, i)) {
-                open = 0;
-            }
-        } else if (isStringQuote(c, stringQuoteMode)) {
-            open = c;
-            inside[i] = true;
-        }
-    }
-    return inside;
-}
 
 bool matchesAt(const std::string& text, const std::vector<bool>& locked, std::size_t at,
                const std::string& name) {

@@ -2,56 +2,17 @@
 
 #include <ostream>
 
+#include "definition/check/FormatText.h"
 #include "definition/interp/Settings.h"
 #include "run/DefinitionContext.h"
 #include "translation/CharClass.h"
 #include "translation/MachineCodePieces.h"
+#include "translation/StringMask.h"
 
 namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Whether `c` opens a string in the string-quote mode: 1 single quotes, 2 double quotes,
-// 3 either; in any other mode quotes are ordinary text.
-bool opensString(char c, int stringQuoteMode) {
-    if (c == '\'') {
-        return stringQuoteMode == 1 || stringQuoteMode == 3;
-    }
-    if (c == '"') {
-        return stringQuoteMode == 2 || stringQuoteMode == 3;
-    }
-    return false;
-}
-
-// A quote after an odd number of backslashes is escaped.
-bool isEscaped(const std::string& text, std::size_t pos) {
-    std::size_t count = 0;
-    while (pos > count && text[pos - count - 1] == '\\') {
-        ++count;
-    }
-    return count % 2 == 1;
-}
-
-// For every character of a code part (whose strings are known to be well formed): whether it
-// belongs to a string, delimiters included.
-std::vector<bool> stringMask(const std::string& code, int stringQuoteMode) {
-    std::vector<bool> inside(code.size(), false);
-    char open = 0;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (open != 0) {
-            inside[i] = true;
-            if (c == open && !isEscaped(code, i)) {
-                open = 0;
-            }
-        } else if (opensString(c, stringQuoteMode)) {
-            open = c;
-            inside[i] = true;
-        }
-    }
-    return inside;
 }
 
 void foldCase(std::string& code, int stringQuoteMode) {
@@ -199,7 +160,7 @@ std::string OriginalAssemblyLine::cutComment(const std::string& text, char comme
             if (c == commentSign) {
                 return text.substr(0, i);
             }
-            if (opensString(c, stringQuoteMode)) {
+            if (isStringQuote(c, stringQuoteMode)) {
                 open = c;
             }
             continue;

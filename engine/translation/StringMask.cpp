@@ -1,0 +1,29 @@
+#include "translation/StringMask.h"
+
+#include "definition/check/FormatText.h"
+
+bool isEscaped(const std::string& text, std::size_t pos) {
+    std::size_t count = 0;
+    while (pos > count && text[pos - count - 1] == '\\') {
+        ++count;
+    }
+    return count % 2 == 1;
+}
+
+std::vector<bool> stringMask(const std::string& text, int stringQuoteMode) {
+    std::vector<bool> inside(text.size(), false);
+    char open = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (open != 0) {
+            inside[i] = true;
+            if (c == open && !isEscaped(text, i)) {
+                open = 0;
+            }
+        } else if (isStringQuote(c, stringQuoteMode)) {
+            open = c;
+            inside[i] = true;
+        }
+    }
+    return inside;
+}
