@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RecordingConsole.h"
 #include "TempDir.h"
@@ -100,6 +102,38 @@ TEST_F(DriverTest, TheErrorCounterStartsAtZeroForEveryAssembling) {
     EXPECT_EQ(driver.assemble(nine), -1);
     EXPECT_EQ(console.pieces.back().second,
               "\nAssembling failed: At least one error exists (loading phase)!\n");
+}
+
+// A message that names an escape pair shows the two characters the user typed; a control
+// character in its place would split or garble the console line.
+TEST_F(DriverTest, MessagesNameEscapePairsAsWritten) {
+    const std::string sizes =
+        "    setAddressWidth(16);\n    setMemoryWordWidth(8);\n    setCodeAlign(1);\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\ninstructions {\n"
+         "    \"NO\\nP\" = 00000000\n}\n",
+         "VESK-Syntax error, line 8: combination \\n is allowed only at the end of format "
+         "string!\n\n"},
+        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\ninstructions {\n"
+         "    \"NO\\tP\" = 00000000\n}\n",
+         "VESK-Syntax error, line 8: combination \\t is not allowed in format string!\n\n"},
+        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\nreplacements {\n"
+         "    r { \"a\\nb\" = 0 }\n}\ninstructions {\n    \"NOP\" = 00000000\n}\n",
+         "VESK-Syntax error, line 8: combination \\n is allowed only at the end of format "
+         "string!\n\n"},
+        {"init {\n    setProcessorName(\"a\\nb\");\n" + sizes +
+             "}\ninstructions {\n    \"NOP\" = 00000000\n}\n",
+         "VESK-Semantic error, line 2: forbidden combination '\\n' in processor name!\n"
+         "VESK-Semantic error, line 1: processor name is not set!\n\n"},
+        {"init {\n    setProcessorName(\"T\");\n    setSeparators(\"+\\n\");\n" + sizes +
+             "}\ninstructions {\n    \"NOP\" = 00000000\n}\n",
+         "VESK-Semantic error, line 3: combination '\\n' is forbidden in separators!\n\n"},
+    };
+    for (const auto& [definition, expected] : cases) {
+        console.clear();
+        EXPECT_EQ(driver.loadDefinition(dir.write("escape.vsk", definition).string()), -1);
+        EXPECT_EQ(console.all, expected) << definition;
+    }
 }
 
 }  // namespace

@@ -552,10 +552,10 @@ TEST(ParserErrors, OneRecoveredErrorEach) {
 }
 
 TEST(ParserErrors, FormatStringCheck) {
-    // In the messages the named pair is a real line break, tab or carriage return.
+    // The messages name the pair as written: a backslash and the letter.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"("a\nb")", "combination \n is allowed only at the end of format string!"},
-        {R"("a\t")", "combination \t is not allowed in format string!"},
+        {R"("a\nb")", "combination \\n is allowed only at the end of format string!"},
+        {R"("a\t")", "combination \\t is not allowed in format string!"},
         {R"("a\n")", ""},
         {R"("a\\t")", ""},  // an escaped backslash followed by a letter t
         {R"("\"\n")", ""},
@@ -580,7 +580,7 @@ TEST(ParserErrors, FormatStringCheck) {
         {TokenKind::Number, "1", 4},     {TokenKind::RightBrace, "}", 4},
     };
     Outcome outcome = parseTokens(tokens);
-    EXPECT_EQ(outcome.log, error(3, "combination \r is not allowed in format string!"));
+    EXPECT_EQ(outcome.log, error(3, "combination \\r is not allowed in format string!"));
     ASSERT_TRUE(outcome.program);
     ASSERT_EQ(outcome.program->instructions()->instructions().size(), 1u);
     EXPECT_EQ(outcome.program->instructions()->instructions()[0]->format(), "b");

@@ -194,7 +194,7 @@ TEST(SettingsLoadChecksTest, EveryCommandsOwnRules) {
          "'\\t' cannot be set as separator"},
         {"separators with backslash-n",
          {strings(S::Separators, {",\\n"})},
-         "combination '\n' is forbidden in separators!"},
+         "combination '\\n' is forbidden in separators!"},
         {"separators repeated",
          {strings(S::Separators, {",:,"})},
          "same char is set as separator twice or more!"},
@@ -205,7 +205,7 @@ TEST(SettingsLoadChecksTest, EveryCommandsOwnRules) {
         // Processor name.
         {"processor name with backslash-n",
          {strings(S::ProcessorName, {"a\\nb"})},
-         "forbidden combination '\n' in processor name!"},
+         "forbidden combination '\\n' in processor name!"},
         {"processor name with a backslash pair before n",
          {strings(S::ProcessorName, {"a\\\\nb"})},
          ""},

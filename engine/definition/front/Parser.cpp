@@ -1033,13 +1033,13 @@ void Parser::checkFormatString(const Token& format) const {
         const char next = text[i + 1];
         if (next == 'n' && i + 2 != text.size()) {
             throwSyntaxError(format.line,
-                             "combination \n is allowed only at the end of format string!");
+                             "combination \\n is allowed only at the end of format string!");
         }
         if (next == 't') {
-            throwSyntaxError(format.line, "combination \t is not allowed in format string!");
+            throwSyntaxError(format.line, "combination \\t is not allowed in format string!");
         }
         if (next == 'r') {
-            throwSyntaxError(format.line, "combination \r is not allowed in format string!");
+            throwSyntaxError(format.line, "combination \\r is not allowed in format string!");
         }
         ++i;
     }

@@ -387,7 +387,7 @@ std::string SettingsLoadChecks::ownChecks(SettingsCommand command,
                 return "processor name is already set!";
             }
             if (containsPair(raw, 'n')) {
-                return "forbidden combination '\n' in processor name!";
+                return "forbidden combination '\\n' in processor name!";
             }
             return {};
         case SettingsCommand::AddressWidth:
@@ -423,7 +423,7 @@ std::string SettingsLoadChecks::ownChecks(SettingsCommand command,
                 return "separators are already set!";
             }
             if (containsPair(raw, 'n')) {
-                return "combination '\n' is forbidden in separators!";
+                return "combination '\\n' is forbidden in separators!";
             }
             const std::string text = decodeSettingsString(raw);
             for (char c : text) {
