@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <vector>
 
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 class SelectionsHandler;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 class QTextBlock;
 class QTextDocument;

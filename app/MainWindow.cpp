@@ -29,7 +29,7 @@
 #include "StatusBar.h"
 #include "UserDialogs.h"
 #include "ValueDisplayPopup.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 namespace {
 

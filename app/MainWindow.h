@@ -13,7 +13,7 @@
 #include "OptionsStorage.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 class AssemblerHighlighter;
 class AssemblyDriver;

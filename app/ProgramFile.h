@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 // Reading and writing program files, and reading back the debug section of a listing.
 namespace ProgramFile {

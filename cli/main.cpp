@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run/AssemblyDriver.h"
-#include "run/ConsoleSink.h"
+#include "driver/AssemblyDriver.h"
+#include "base/ConsoleSink.h"
 
 namespace fs = std::filesystem;
 

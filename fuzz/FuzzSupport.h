@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 // The engine reads files by path, so every input goes through one scratch folder per process.
 class ScratchDir {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 #ifndef VALTORIS_FUZZ_MODEL
 #error "VALTORIS_FUZZ_MODEL names the definition file to assemble with"

@@ -1,7 +1,7 @@
 // Loads a processor definition from arbitrary bytes: lexer, parser, checker and the settings
 // commands of the init block.
 #include "FuzzSupport.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchDir scratch;

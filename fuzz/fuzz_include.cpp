@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "definition/check/MyChecker.h"
-#include "definition/front/Ast.h"
-#include "definition/front/Lexer.h"
-#include "definition/front/Parser.h"
-#include "definition/interp/BinaryNumber.h"
-#include "definition/interp/BuiltInValues.h"
-#include "definition/interp/Interpreter.h"
-#include "definition/interp/Settings.h"
-#include "run/ConsoleSink.h"
-#include "run/DefinitionContext.h"
-#include "run/ErrHandler.h"
+#include "vesk/check/MyChecker.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
+#include "base/BinaryNumber.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/Interpreter.h"
+#include "base/Settings.h"
+#include "base/ConsoleSink.h"
+#include "vesk/DefinitionContext.h"
+#include "base/Diagnostics.h"
 #include "translation/FormatCandidates.h"
 #include "translation/LabelTable.h"
 #include "translation/MachineCodeBuilder.h"
@@ -33,12 +33,9 @@ public:
     void append(int, const std::string&) override {}
 };
 
-SilentConsole g_console;
-BinaryNumber g_errorCounter;
-
-std::unique_ptr<Program> parse(const std::string& text) {
+std::unique_ptr<Program> parse(const std::string& text, Diagnostics& diagnostics) {
     std::istringstream in(text);
-    return Parser(Lexer().tokenise(in)).parseProgram();
+    return Parser(Lexer().tokenise(in), diagnostics).parseProgram();
 }
 
 // The operations of a branch encoding on 32-bit addresses, as a model's helper computes them.
@@ -72,19 +69,17 @@ BENCHMARK(BM_NumberArithmeticWide);
 class Rv32iLine {
 public:
     Rv32iLine() : m_definition(VALTORIS_MODELS_DIR "/rv32i/rv32i.assembler") {
-        ErrHandler::setConsole(&g_console);
-        ErrHandler::setErrorCounter(&g_errorCounter);
         std::ifstream in(m_definition.path());
         std::stringstream text;
         text << in.rdbuf();
-        m_definition.setTree(parse(text.str()));
-        MyChecker(m_definition).check();
-        if (!ErrHandler::state().syntaxLog.empty() || !ErrHandler::state().semanticLog.empty()) {
+        m_definition.setTree(parse(text.str(), m_diagnostics));
+        MyChecker(m_definition, m_diagnostics).check();
+        if (!m_diagnostics.syntaxLog().empty() || !m_diagnostics.semanticLog().empty()) {
             throw std::runtime_error("the RV32I model does not load");
         }
         m_builtIns.passNumber = BinaryNumber::fromInt(1);
         m_interpreter = std::make_unique<Interpreter>(*m_definition.tree(), m_definition.settings(),
-                                                      m_builtIns, nullptr);
+                                                      m_builtIns, m_diagnostics, nullptr);
         m_interpreter->startAssembling();
         m_builder = std::make_unique<MachineCodeBuilder>(m_interpreter.get());
         m_candidates = std::make_unique<FormatCandidates>(m_definition.tree()->instructions(),
@@ -105,12 +100,14 @@ public:
 
     bool match(const std::string& text) {
         OriginalAssemblyLine line;
-        line.prepare(text, 1, m_definition, 0);
+        line.prepare(text, 1, m_diagnostics, m_definition, 0);
         m_state.strict = false;
         return line.searchBlock(m_candidates->forLine(line.instructionField), m_state) != nullptr;
     }
 
 private:
+    SilentConsole m_console;
+    Diagnostics m_diagnostics{&m_console};
     DefinitionContext m_definition;
     BuiltInValues m_builtIns;
     LabelTableList m_labels;
@@ -140,6 +137,8 @@ BENCHMARK_CAPTURE(BM_MatchLine, late_format, "    sltiu x31, x30, 2047");
 
 // One VESK block: a branch offset computed and encoded through a helper function.
 void BM_VeskBlock(benchmark::State& state) {
+    SilentConsole console;
+    Diagnostics diagnostics(&console);
     const std::unique_ptr<Program> program = parse(R"VESK(init {
     setProcessorName("B");
     setAddressWidth(32);
@@ -160,12 +159,11 @@ instructions {
         emitNumber(encB(off, 5, 6, 1), 32);
     }
 }
-)VESK");
+)VESK",
+                                                   diagnostics);
     Settings settings;
     BuiltInValues builtIns;
-    ErrHandler::setConsole(&g_console);
-    ErrHandler::setErrorCounter(&g_errorCounter);
-    Interpreter interpreter(*program, settings, builtIns, nullptr);
+    Interpreter interpreter(*program, settings, builtIns, diagnostics, nullptr);
     interpreter.startAssembling();
     builtIns.asmLC = BinaryNumber::fromInt(73728);
     VeskBlock& block =

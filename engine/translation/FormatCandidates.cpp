@@ -1,7 +1,7 @@
 #include "translation/FormatCandidates.h"
 
-#include "definition/front/Ast.h"
-#include "translation/CharClass.h"
+#include "vesk/front/Ast.h"
+#include "base/CharClass.h"
 
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "definition/front/Ast.h"
-#include "definition/interp/Settings.h"
-#include "translation/CharClass.h"
+#include "vesk/front/Ast.h"
+#include "base/Settings.h"
+#include "base/CharClass.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 #include "translation/OriginalAssemblyLine.h"
 

@@ -1,11 +1,11 @@
 #include "translation/KeywordComparison.h"
 
-#include "definition/front/Ast.h"
-#include "definition/interp/BinaryNumber.h"
-#include "definition/interp/Settings.h"
-#include "run/DefinitionContext.h"
-#include "run/ErrHandler.h"
-#include "translation/CharClass.h"
+#include "vesk/front/Ast.h"
+#include "base/BinaryNumber.h"
+#include "base/Settings.h"
+#include "vesk/DefinitionContext.h"
+#include "base/Diagnostics.h"
+#include "base/CharClass.h"
 
 namespace {
 
@@ -63,10 +63,11 @@ const Replacement* findIn(const AbstractReplacementsBlock* block, const std::str
 }  // namespace
 
 KeywordComparison::KeywordComparison(const DefinitionContext& definition,
-                                     const BinaryNumber& lineNumber,
+                                     Diagnostics& diagnostics, const BinaryNumber& lineNumber,
                                      const BinaryNumber& macroLineNumber)
     : m_program(definition.tree()),
       m_ignoreCase(definition.settings().ignoreCase),
+      m_diagnostics(diagnostics),
       m_lineNumber(lineNumber),
       m_macroLineNumber(macroLineNumber) {}
 
@@ -233,6 +234,6 @@ const Replacement* KeywordComparison::resolve(const FormatString& format,
 }
 
 void KeywordComparison::fail(const std::string& rule, const FormatString& format) const {
-    ErrHandler::fatalError("in", m_lineNumber.toDecimal(), m_macroLineNumber.toDecimal(),
+    m_diagnostics.fatalError("in", m_lineNumber.toDecimal(), m_macroLineNumber.toDecimal(),
                            rule + "\n(Invalid format string: \"" + format.format() + "\")");
 }

@@ -8,6 +8,7 @@
 
 class BinaryNumber;
 class DefinitionContext;
+class Diagnostics;
 class FormatString;
 class KeywordsGroup;
 class Program;
@@ -20,8 +21,8 @@ class Replacement;
 // comparison).
 class KeywordComparison {
 public:
-    KeywordComparison(const DefinitionContext& definition, const BinaryNumber& lineNumber,
-                      const BinaryNumber& macroLineNumber);
+    KeywordComparison(const DefinitionContext& definition, Diagnostics& diagnostics,
+                      const BinaryNumber& lineNumber, const BinaryNumber& macroLineNumber);
 
     // The first group, in the order of the keywords block, one of whose keywords equals
     // `name`; null when none does (or the definition has no keywords block).
@@ -51,6 +52,7 @@ private:
 
     const Program* m_program;
     bool m_ignoreCase;
+    Diagnostics& m_diagnostics;
     const BinaryNumber& m_lineNumber;
     const BinaryNumber& m_macroLineNumber;
     std::string m_name;

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "definition/interp/Settings.h"
-#include "translation/CharClass.h"
+#include "base/Settings.h"
+#include "base/CharClass.h"
 #include "translation/OriginalAssemblyLine.h"
 
 // The label name rules: the check made when a line is prepared and the check of the first

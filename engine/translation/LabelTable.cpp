@@ -1,9 +1,10 @@
 #include "translation/LabelTable.h"
 
-#include "definition/front/Ast.h"
-#include "definition/interp/BuiltInValues.h"
-#include "definition/interp/Settings.h"
-#include "run/DefinitionContext.h"
+#include "base/Diagnostics.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "base/Settings.h"
+#include "vesk/DefinitionContext.h"
 #include "translation/KeywordComparison.h"
 #include "translation/OriginalAssemblyLine.h"
 
@@ -70,6 +71,7 @@ const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
                                                        const BinaryNumber& macroRowIndex,
                                                        const BinaryNumber& originalRowIndex,
                                                        const DefinitionContext& definition,
+                                                       Diagnostics& diagnostics,
                                                        ReservedWordCache* reservedWords) {
     if (reservedWords) {
         const auto found = reservedWords->find(name);
@@ -77,7 +79,7 @@ const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
             return found->second;
         }
     }
-    KeywordComparison comparison(definition, originalRowIndex, macroRowIndex);
+    KeywordComparison comparison(definition, diagnostics, originalRowIndex, macroRowIndex);
     const KeywordsGroup* group = comparison.findGroupOf(name);
     if (reservedWords) {
         reservedWords->emplace(name, group);
@@ -89,13 +91,13 @@ bool LabelTable::isReservedWord(const std::string& name, int subject,
                                 const BinaryNumber& macroRowIndex,
                                 const BinaryNumber& originalRowIndex,
                                 const DefinitionContext& definition,
-                                ReservedWordCache* reservedWords) {
+                                Diagnostics& diagnostics, ReservedWordCache* reservedWords) {
     const KeywordsGroup* group = findReservedWordGroup(name, macroRowIndex, originalRowIndex,
-                                                       definition, reservedWords);
+                                                       definition, diagnostics, reservedWords);
     if (!group) {
         return false;
     }
-    error("in", originalRowIndex.toDecimal(), macroRowIndex.toDecimal(),
+    diagnostics.error("in", originalRowIndex.toDecimal(), macroRowIndex.toDecimal(),
           subjectText(subject) + " cannot be equal to " + reservedWordKindText(group->name()) +
               name + "'.");
     return true;
@@ -107,6 +109,7 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
                                                     LabelTableList& list, int labelTypeMark,
                                                     int originRowMark,
                                                     DefinitionContext& definition,
+                                                    Diagnostics& diagnostics,
                                                     ReservedWordCache* reservedWords) {
     int type = OrdinaryLabel;
     int subject = LabelSubject;
@@ -133,23 +136,23 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
         if (type == OrdinaryLabel) {
             switch (other) {
                 case OrdinaryLabel:
-                    error(
+                    diagnostics.error(
                         "in", line, macroLine,
                         "The name of label cannot be equal to the name of another label." + quoted);
                     break;
                 case MacroReplacementName:
-                    error("in", line, macroLine,
+                    diagnostics.error("in", line, macroLine,
                           "The name of label cannot be equal to the name of macro replacement." +
                               quoted);
                     break;
                 case ParameterLabel:
-                    error("in", line, macroLine,
+                    diagnostics.error("in", line, macroLine,
                           "The name of label cannot be equal to the final name of label defined "
                           "by macro argument." +
                               quoted);
                     break;
                 default:
-                    fatalError("in", line, macroLine,
+                    diagnostics.fatalError("in", line, macroLine,
                                kInsertMethod +
                                    "The name of ordinary label that is inserting in label table "
                                    "is equal to the final name of automatic label. (1st assembly "
@@ -158,30 +161,30 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
         } else if (type == ParameterLabel) {
             switch (other) {
                 case OrdinaryLabel:
-                    error("in", line, macroLine,
+                    diagnostics.error("in", line, macroLine,
                           "Label '" + name +
                               "' (defined by macro parameter) cannot be equal to another label.");
                     break;
                 case ParameterLabel:
-                    error("in", line, macroLine,
+                    diagnostics.error("in", line, macroLine,
                           "Label '" + name +
                               "' (defined by macro parameter) cannot be equal to another label "
                               "defined by macro parameter.");
                     break;
                 case MacroReplacementName:
-                    fatalError("in", line, macroLine,
+                    diagnostics.fatalError("in", line, macroLine,
                                kInsertMethod +
                                    "The final name of macro parameter (argument) given label is "
                                    "equal to the name of macro replacement. (1st assembly pass)");
                 default:
-                    fatalError("in", line, macroLine,
+                    diagnostics.fatalError("in", line, macroLine,
                                kInsertMethod +
                                    "The final name of macro parameter given label that is "
                                    "inserting in label table is equal to the finalname of "
                                    "automatic label. (1st assembly pass)");
             }
         } else {
-            fatalError("in", line, macroLine,
+            diagnostics.fatalError("in", line, macroLine,
                        kInsertMethod +
                            "The name of automatic label that is inserting in label table is "
                            "equal to the name of some other label or macro replacement. (1st "
@@ -190,7 +193,7 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
         return false;
     }
 
-    if (isReservedWord(name, subject, macroRowIndex, originalRowIndex, definition,
+    if (isReservedWord(name, subject, macroRowIndex, originalRowIndex, definition, diagnostics,
                        reservedWords)) {
         return false;
     }
@@ -228,12 +231,13 @@ void LabelTableList::clear() {
 bool LabelTableList::registerMacroReplacement(const std::string& name,
                                               const BinaryNumber& macroRowIndex,
                                               const BinaryNumber& originalRowIndex,
-                                              const DefinitionContext& definition) {
+                                              const DefinitionContext& definition,
+                                              Diagnostics& diagnostics) {
     const std::string line = originalRowIndex.toDecimal();
     const std::string macroLine = macroRowIndex.toDecimal();
     const char prefix = definition.settings().macroParameterPrefix;
     if (prefix != '\0' && !name.empty() && name[0] == prefix) {
-        ErrHandler::error("in", line, macroLine,
+        diagnostics.error("in", line, macroLine,
                           "Name of macro cannot start with the macro-prefix character " +
                               std::string(1, prefix) + ".\n(Macro replacement name: '" + name +
                               "')");
@@ -241,12 +245,12 @@ bool LabelTableList::registerMacroReplacement(const std::string& name,
     }
     const LabelTable* existing = find(name);
     if (existing && existing->type() == LabelTable::MacroReplacementName) {
-        ErrHandler::error("in", line, macroLine,
+        diagnostics.error("in", line, macroLine,
                           "Redefinition of previously defined macro replacement '" + name + "'.");
         return false;
     }
     if (LabelTable::isReservedWord(name, LabelTable::MacroReplacementSubject, macroRowIndex,
-                                   originalRowIndex, definition)) {
+                                   originalRowIndex, definition, diagnostics)) {
         return false;
     }
     append(LabelTable(name, LabelTable::MacroReplacementName, 0, BinaryNumber()));

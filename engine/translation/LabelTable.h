@@ -6,10 +6,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "definition/interp/BinaryNumber.h"
-#include "run/ErrHandler.h"
+#include "base/BinaryNumber.h"
 
 class DefinitionContext;
+class Diagnostics;
 class KeywordsGroup;
 class LabelTableList;
 
@@ -19,7 +19,7 @@ using ReservedWordCache = std::unordered_map<std::string, const KeywordsGroup*>;
 
 // One name that the program defines: a label, or the name of a macro replacement. The
 // operations that enter names into the table are class-wide and take the table.
-class LabelTable : public ErrHandler {
+class LabelTable {
 public:
     // Entry types.
     enum Type {
@@ -55,6 +55,7 @@ public:
                                                    LabelTableList& list, int labelTypeMark,
                                                    int originRowMark,
                                                    DefinitionContext& definition,
+                                                   Diagnostics& diagnostics,
                                                    ReservedWordCache* reservedWords = nullptr);
 
     // Reports and returns true when `name` equals a reserved word of the definition; the
@@ -63,6 +64,7 @@ public:
                                const BinaryNumber& macroRowIndex,
                                const BinaryNumber& originalRowIndex,
                                const DefinitionContext& definition,
+                               Diagnostics& diagnostics,
                                ReservedWordCache* reservedWords = nullptr);
 
     // The group of the first reserved word equal to `name`, or null; nothing is reported
@@ -72,6 +74,7 @@ public:
                                                       const BinaryNumber& macroRowIndex,
                                                       const BinaryNumber& originalRowIndex,
                                                       const DefinitionContext& definition,
+                                                      Diagnostics& diagnostics,
                                                       ReservedWordCache* reservedWords = nullptr);
 
     // The kind of a reserved word by its group's name: as it stands in the reserved-word
@@ -108,7 +111,7 @@ public:
     // indexes are those of the macro's begin line. True if appended.
     bool registerMacroReplacement(const std::string& name, const BinaryNumber& macroRowIndex,
                                   const BinaryNumber& originalRowIndex,
-                                  const DefinitionContext& definition);
+                                  const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:
     std::list<LabelTable> m_entries;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "definition/front/Ast.h"
-#include "definition/interp/BuiltInValues.h"
-#include "definition/interp/Settings.h"
-#include "translation/CharClass.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "base/Settings.h"
+#include "base/CharClass.h"
 #include "translation/LabelTable.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 #include "translation/OriginalAssemblyLine.h"
 
@@ -200,7 +200,8 @@ const KeywordsGroup* reservedWordGroup(const std::string& name, const OriginalAs
         return nullptr;
     }
     return LabelTable::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
-                                             *state.definition, state.reservedWords);
+                                             *state.definition, line.diagnostics(),
+                                             state.reservedWords);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "definition/interp/Interpreter.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/interp/Interpreter.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/OriginalAssemblyLine.h"
 
 namespace {
@@ -140,8 +140,8 @@ void MachineCodeBuilder::appendReference(OriginalAssemblyLine& line,
                 "machine code of replacement doesn't exist!\nLook at the method "
                 "OriginalAssemblyLine::getPieceOfReplacementMachineCode, 1st assembly pass!");
         }
-        out +=
-            whole ? sign.bits(translation) : sign.bits(translation, lower, higher, definitionLine);
+        out += whole ? sign.bits(translation)
+                     : sign.bits(translation, lower, higher, definitionLine, line.diagnostics());
     } else {
         out += static_cast<const MachineCodeVESKBlock&>(*piece).bits();
     }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "definition/front/AstReplacements.h"
+#include "vesk/front/AstReplacements.h"
 
 class Interpreter;
 class MachineCodeSignRepl;

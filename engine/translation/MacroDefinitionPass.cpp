@@ -2,11 +2,12 @@
 #include <string>
 #include <unordered_set>
 
-#include "definition/interp/Settings.h"
-#include "run/Assembler.h"
-#include "run/DefinitionContext.h"
-#include "run/Exceptions.h"
-#include "translation/CharClass.h"
+#include "base/Settings.h"
+#include "base/Diagnostics.h"
+#include "translation/Assembly.h"
+#include "vesk/DefinitionContext.h"
+#include "base/Exceptions.h"
+#include "base/CharClass.h"
 #include "translation/MacroPassSupport.h"
 #include "translation/MacroReplTable.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 using Line = OriginalAssemblyLine;
-using LineIterator = Assembler::LineIterator;
+using LineIterator = Assembly::LineIterator;
 
 bool startsLikeName(char c) {
     return isAsciiLetter(c) || c == '_';
@@ -53,7 +54,7 @@ std::string unterminatedMessage(bool validName, const std::string& name,
 
 class DefinitionCollector {
 public:
-    DefinitionCollector(Assembler::LineList& lines, LabelTableList& labels,
+    DefinitionCollector(Assembly::LineList& lines, LabelTableList& labels,
                         std::list<MacroReplTable>& macros, const DefinitionContext& definition)
         : m_lines(lines),
           m_labels(labels),
@@ -149,7 +150,8 @@ private:
             begin.reportError("Missing macro replacement name.");
             sound = false;
         } else if (m_labels.registerMacroReplacement(name, begin.macroRowIndex,
-                                                     begin.originalRowIndex, m_definition)) {
+                                                     begin.originalRowIndex, m_definition,
+                                                     begin.diagnostics())) {
             validName = true;
             begin.labelFieldType = Line::MacroName;
             sound = checkRowBeforeDefinition(beginLine, name);
@@ -288,7 +290,8 @@ private:
         }
         if (!prefixed &&
             LabelTable::isReservedWord(name, LabelTable::MacroParameterSubject, begin.macroRowIndex,
-                                       begin.originalRowIndex, m_definition)) {
+                                       begin.originalRowIndex, m_definition,
+                                       begin.diagnostics())) {
             return false;
         }
         if (rest.size() == 1 && isAsciiLetter(rest[0])) {
@@ -357,7 +360,8 @@ private:
         }
         if (!prefixed &&
             LabelTable::isReservedWord(label, LabelTable::MacroBodyLabelSubject, line.macroRowIndex,
-                                       line.originalRowIndex, m_definition)) {
+                                       line.originalRowIndex, m_definition,
+                                       line.diagnostics())) {
             return false;
         }
         return true;
@@ -390,7 +394,7 @@ private:
         return true;
     }
 
-    Assembler::LineList& m_lines;
+    Assembly::LineList& m_lines;
     LabelTableList& m_labels;
     std::list<MacroReplTable>& m_macros;
     const DefinitionContext& m_definition;
@@ -402,13 +406,13 @@ private:
 
 }  // namespace
 
-void Assembler::firstMacroPass(DefinitionContext& definition) {
+void Assembly::firstMacroPass(DefinitionContext& definition) {
     // Without a macro-begin mark the program has no macros.
     if (definition.settings().macroBegin.empty()) {
         return;
     }
     DefinitionCollector(m_lines, m_labelTable, m_macros, definition).run();
-    if (hasErrors()) {
+    if (m_diagnostics.hasErrors()) {
         throw ErrorExist();
     }
 }

@@ -5,11 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "definition/interp/Settings.h"
-#include "run/Assembler.h"
-#include "run/DefinitionContext.h"
-#include "run/Exceptions.h"
-#include "translation/CharClass.h"
+#include "base/Settings.h"
+#include "base/Diagnostics.h"
+#include "translation/Assembly.h"
+#include "vesk/DefinitionContext.h"
+#include "base/Exceptions.h"
+#include "base/CharClass.h"
 #include "translation/MacroPassSupport.h"
 #include "translation/MacroReplTable.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 using Line = OriginalAssemblyLine;
-using LineIterator = Assembler::LineIterator;
+using LineIterator = Assembly::LineIterator;
 
 // The word after the leading blank, up to the next blank.
 std::string operationWord(const std::string& instructionField) {
@@ -51,7 +52,7 @@ bool isCandidateName(const std::string& word, int maxLength) {
 
 class CallExpander {
 public:
-    CallExpander(Assembler::LineList& lines, const LabelTableList& labels,
+    CallExpander(Assembly::LineList& lines, const LabelTableList& labels,
                  std::list<MacroReplTable>& macros, const Settings& settings, int stringQuoteMode)
         : m_lines(lines),
           m_labels(labels),
@@ -170,7 +171,7 @@ private:
         m_lines.insert(next, std::move(end));
     }
 
-    Assembler::LineList& m_lines;
+    Assembly::LineList& m_lines;
     const LabelTableList& m_labels;
     std::unordered_map<std::string, MacroReplTable*> m_byName;
     const char m_prefix;
@@ -183,13 +184,13 @@ private:
 
 }  // namespace
 
-void Assembler::secondMacroPass(DefinitionContext& definition) {
+void Assembly::secondMacroPass(DefinitionContext& definition) {
     const Settings& settings = definition.settings();
     if (settings.macroBegin.empty()) {
         return;
     }
     CallExpander(m_lines, m_labelTable, m_macros, settings, m_stringQuoteMode).run();
-    if (hasErrors()) {
+    if (m_diagnostics.hasErrors()) {
         throw ErrorExist();
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "definition/check/FormatText.h"
+#include "vesk/check/FormatText.h"
 #include "translation/LabelTable.h"
 #include "translation/OriginalAssemblyLine.h"
 #include "translation/StringMask.h"

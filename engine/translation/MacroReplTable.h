@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "run/ErrHandler.h"
 
 class LabelTableList;
 class OriginalAssemblyLine;
@@ -23,7 +22,7 @@ constexpr std::size_t kMaxExpandedLines = std::size_t(1) << 19;
 // references to its body and end lines, which stay in the line list. Between expansions the
 // argument texts are empty; the final names of the automatic labels are those of the last
 // expansion.
-class MacroReplTable : public ErrHandler {
+class MacroReplTable {
 public:
     struct Parameter {
         std::string name;

@@ -1,6 +1,6 @@
 #include "translation/MatchState.h"
 
-#include "definition/interp/Settings.h"
+#include "base/Settings.h"
 
 void MatchState::useSettings(const Settings& used) {
     settings = &used;

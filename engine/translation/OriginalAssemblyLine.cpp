@@ -1,12 +1,13 @@
 #include "translation/OriginalAssemblyLine.h"
 
+#include "base/Diagnostics.h"
 #include <ostream>
 
-#include "definition/check/FormatText.h"
-#include "definition/interp/Settings.h"
-#include "run/DefinitionContext.h"
-#include "translation/CharClass.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/check/FormatText.h"
+#include "base/Settings.h"
+#include "vesk/DefinitionContext.h"
+#include "base/CharClass.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/StringMask.h"
 
 namespace {
@@ -134,15 +135,15 @@ void OriginalAssemblyLine::resetPieceLevels() {
 
 void OriginalAssemblyLine::reportError(const std::string& message,
                                        const std::string& positionWord) const {
-    error(positionWord, rowNumberText(), macroRowNumberText(), message);
+    m_diagnostics->error(positionWord, rowNumberText(), macroRowNumberText(), message);
 }
 
 void OriginalAssemblyLine::reportFatal(const std::string& message) const {
-    fatalError("in", rowNumberText(), macroRowNumberText(), message);
+    m_diagnostics->fatalError("in", rowNumberText(), macroRowNumberText(), message);
 }
 
 void OriginalAssemblyLine::reportWarning(const std::string& message) const {
-    warning(rowNumberText(), macroRowNumberText(), message);
+    m_diagnostics->warning(rowNumberText(), macroRowNumberText(), message);
 }
 
 // ---- Preparation ----
@@ -191,7 +192,9 @@ std::string OriginalAssemblyLine::cutComment(const std::string& text, char comme
 }
 
 void OriginalAssemblyLine::prepare(const std::string& text, std::uint16_t row,
-                                   DefinitionContext& definition, int stringQuoteMode) {
+                                   Diagnostics& diagnostics, DefinitionContext& definition,
+                                   int stringQuoteMode) {
+    m_diagnostics = &diagnostics;
     // The definition context always carries a settings record, so the missing-settings fatal
     // error of older engines cannot arise here.
     const Settings& settings = definition.settings();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "definition/interp/BinaryNumber.h"
-#include "run/ErrHandler.h"
+#include "base/BinaryNumber.h"
 
 class DefinitionContext;
+class Diagnostics;
 class FormatString;
 class IndexReplacement;
 class Instruction;
@@ -29,7 +29,7 @@ struct MatchState;
 // The phases read and write the data fields directly; the behaviour is spread over several
 // files: preparation and the piece levels here, the label name rules in LabelNameRules.cpp,
 // and the recognisers and format matching in their own files.
-class OriginalAssemblyLine : public ErrHandler {
+class OriginalAssemblyLine {
 public:
     // Label field type marks.
     enum LabelType {
@@ -53,7 +53,9 @@ public:
 
     // A copy takes every field but no pieces (see PieceLevels).
     OriginalAssemblyLine() = default;
-    ~OriginalAssemblyLine() override = default;
+    // A line that reports to `diagnostics` (prepare sets them too).
+    explicit OriginalAssemblyLine(Diagnostics& diagnostics) : m_diagnostics(&diagnostics) {}
+    ~OriginalAssemblyLine() = default;
     OriginalAssemblyLine(const OriginalAssemblyLine&) = default;
     OriginalAssemblyLine& operator=(const OriginalAssemblyLine&) = default;
     OriginalAssemblyLine(OriginalAssemblyLine&&) = default;
@@ -64,7 +66,9 @@ public:
     // Cuts the comment, folds case, splits label and instruction field, normalises white
     // space, checks the label and sets the row marks. Errors are errors of this line; after
     // one the line goes on with an empty code part.
-    void prepare(const std::string& text, std::uint16_t row, DefinitionContext& definition,
+    // The line reports to `diagnostics` from here on.
+    void prepare(const std::string& text, std::uint16_t row, Diagnostics& diagnostics,
+                 DefinitionContext& definition,
                  int stringQuoteMode);
 
     // ---- Label name rules ----
@@ -118,6 +122,8 @@ public:
     void reportError(const std::string& message, const std::string& positionWord = "in") const;
     [[noreturn]] void reportFatal(const std::string& message) const;
     void reportWarning(const std::string& message) const;
+    // The diagnostics of the assembling the line belongs to.
+    Diagnostics& diagnostics() const { return *m_diagnostics; }
 
     // ---- Machine code piece levels ----
 
@@ -200,4 +206,5 @@ private:
     };
 
     PieceLevels m_pieces;
+    Diagnostics* m_diagnostics = nullptr;
 };

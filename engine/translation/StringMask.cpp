@@ -1,6 +1,6 @@
 #include "translation/StringMask.h"
 
-#include "definition/check/FormatText.h"
+#include "vesk/check/FormatText.h"
 
 bool isEscaped(const std::string& text, std::size_t pos) {
     std::size_t count = 0;

@@ -8,17 +8,17 @@
 
 #include "RecordingConsole.h"
 #include "TempDir.h"
-#include "definition/front/Ast.h"
-#include "definition/front/Lexer.h"
-#include "definition/front/Parser.h"
-#include "definition/interp/Settings.h"
-#include "run/Assembler.h"
-#include "run/DefinitionContext.h"
-#include "run/ErrHandler.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
+#include "base/Settings.h"
+#include "driver/Assembler.h"
+#include "vesk/DefinitionContext.h"
+#include "base/Diagnostics.h"
 
 // What the engine tests of one assembling share: a definition context whose settings a test
-// fills directly (or whose tree comes from a small definition text), the console, the error
-// counter, and the program path of the single Assembler.
+// fills directly (or whose tree comes from a small definition text), the console with the
+// diagnostics that report to it, the error counter, and the current Assembler.
 class AssemblingFixture : public ::testing::Test {
 protected:
     AssemblingFixture() {
@@ -30,39 +30,32 @@ protected:
         definition->setTree(std::move(tree));
     }
 
-    void SetUp() override {
-        ErrHandler::setConsole(&console);
-        ErrHandler::setErrorCounter(&counter);
-    }
-
-    void TearDown() override {
-        Assembler::destroyInstance();
-        ErrHandler::setConsole(nullptr);
-        ErrHandler::setErrorCounter(nullptr);
-        ErrHandler::clearDefinitionLogs();
-    }
+    void SetUp() override { diagnostics.setErrorCounter(&counter); }
 
     Settings& settings() { return definition->settings(); }
 
     // Replaces the tree with the one parsed from `text` (which the parser must accept).
     void parseDefinition(const std::string& text) {
-        ErrHandler::clearDefinitionLogs();
+        Diagnostics parsing;
         std::istringstream in(text + "\n");
-        definition->setTree(Parser(Lexer().tokenise(in)).parseProgram());
-        ASSERT_EQ(ErrHandler::state().syntaxLog, "");
+        definition->setTree(Parser(Lexer().tokenise(in), parsing).parseProgram());
+        ASSERT_EQ(parsing.syntaxLog(), "");
     }
 
-    // Names `relative` (inside the test folder) as the program of the next assembling and
-    // creates the Assembler, which opens it.
+    // Names `relative` (inside the test folder) as the program of a new assembling, opens it
+    // as the driver does, and creates its Assembler in place of the one before.
     Assembler& assemblerFor(const std::string& relative) {
+        current.reset();
         const std::string path = (dir.path() / relative).string();
-        ErrHandler::state().programPathLocal = path;
-        ErrHandler::state().programPathUtf8 = path;
-        return Assembler::instance(&console);
+        diagnostics.setProgramPath(path, path);
+        current = std::make_unique<Assembler>(diagnostics, Assembler::openProgram(diagnostics));
+        return *current;
     }
 
     TempDir dir;
     RecordingConsole console;
+    Diagnostics diagnostics{&console};
     BinaryNumber counter;
+    std::unique_ptr<Assembler> current;
     std::unique_ptr<DefinitionContext> definition;
 };

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "run/Exceptions.h"
-#include "translation/MachineCodePieces.h"
+#include "base/Exceptions.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/OriginalAssemblyLine.h"
 
 namespace {
@@ -16,8 +16,8 @@ using Line = OriginalAssemblyLine;
 class AssemblyLineTest : public AssemblingFixture {
 protected:
     Line prepared(const std::string& text, int mode, std::uint16_t row = 1) {
-        Line line;
-        line.prepare(text, row, *definition, mode);
+        Line line(diagnostics);
+        line.prepare(text, row, diagnostics, *definition, mode);
         return line;
     }
 };
@@ -201,7 +201,7 @@ TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
     };
     for (const auto& c : cases) {
         console.clear();
-        Line line;
+        Line line(diagnostics);
         line.labelField = c.label;
         line.labelFieldType = c.type;
         line.originalRowIndex = BinaryNumber::fromInt(3);
@@ -212,7 +212,7 @@ TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
 }
 
 TEST_F(AssemblyLineTest, MacroNameInTheFirstPassIsFatal) {
-    Line line;
+    Line line(diagnostics);
     line.labelField = "M";
     line.labelFieldType = Line::MacroName;
     EXPECT_THROW(line.validateLabelNameLexicalAndLength(settings()), AsmFatalError);
@@ -240,7 +240,7 @@ private:
 TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
     int deleted = 0;
     {
-        Line line;
+        Line line(diagnostics);
         // A line that stores no pieces carries no storage for them.
         EXPECT_TRUE(line.pieceLevels().empty());
         EXPECT_TRUE(line.currentPieces().empty());

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "definition/check/MyChecker.h"
-#include "definition/interp/BuiltInValues.h"
-#include "run/Exceptions.h"
+#include "vesk/check/MyChecker.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "base/Exceptions.h"
 #include "translation/MachineCodeBuilder.h"
 
 namespace {
@@ -52,8 +52,9 @@ class AssemblyPassesTest : public AssemblingFixture {
 protected:
     AssemblyPassesTest() {
         parseDefinition(kDefinition);
-        MyChecker(*definition).check();
-        EXPECT_EQ(ErrHandler::state().semanticLog, "");
+        Diagnostics checking;
+        MyChecker(*definition, checking).check();
+        EXPECT_EQ(checking.semanticLog(), "");
     }
 
     // Reads `program` and runs the assembly passes up to `lastPass`. "" when they all went
@@ -144,7 +145,7 @@ TEST_F(AssemblyPassesTest, TheCounterMustStayBelowTheAddressSpace) {
     EXPECT_EQ(console.all,
               "Error in line 4: Fatal error: Location counter asmLC is out of allowed bounds!\n"
               "asmLC has value: 0x100\n");
-    Assembler::destroyInstance();
+    current.reset();
     console.clear();
     EXPECT_EQ(assemble("  ORG 300\n"), "fatal");
     EXPECT_EQ(console.all,
@@ -174,7 +175,7 @@ TEST_F(AssemblyPassesTest, TemplatesMustGiveWholeWords) {
     EXPECT_EQ(console.all,
               "Error in line 1: Fatal error: Every word of instruction (or directive) machine code "
               "must be 8 bits long!\nLook at the line 29 in VESK file!\n");
-    Assembler::destroyInstance();
+    current.reset();
     console.clear();
     EXPECT_EQ(assemble("  NOTHING\n"), "fatal");
     EXPECT_EQ(console.all,
@@ -229,7 +230,7 @@ protected:
     std::string outcome(Check check, const std::string& text, const std::vector<Item>& items) {
         console.clear();
         const MachineCodeLengthList length = lengthOf(items);
-        OriginalAssemblyLine line;
+        OriginalAssemblyLine line(diagnostics);
         try {
             check(line, text, length, 9);
         } catch (const AsmFatalError&) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "definition/front/Ast.h"
-#include "definition/interp/Settings.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
+#include "vesk/front/Ast.h"
+#include "base/Settings.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 
 namespace {
 
@@ -138,7 +138,6 @@ TEST(AstVisitor, EveryNodeCallsTheOperationOfItsOwnClass) {
         {node<FormatString>(), ""},
         {node<BuiltInVariables>(), ""},
         {node<BuiltInFunctions>(), ""},
-        {[] { return std::make_unique<Settings>(); }, ""},
     };
     for (const DispatchCase& c : cases) {
         RecordingVisitor visitor;
@@ -153,7 +152,6 @@ TEST(AstVisitor, EveryNodeCallsTheOperationOfItsOwnClass) {
 TEST(AstDeclaration, KindNames) {
     EXPECT_EQ(BuiltInVariables().kindName(), "Built in Variable");
     EXPECT_EQ(BuiltInFunctions().kindName(), "Built in Function");
-    EXPECT_EQ(Settings().kindName(), "Settings");
     EXPECT_EQ(Variable(3, "counter").kindName(), "counter");
 }
 
@@ -235,7 +233,6 @@ TEST(AstCommand, AlwaysLeavesTable) {
 }
 
 TEST(AstExpression, SetOperatorTakesOnlyTheOperatorsOfItsLevel) {
-    ErrHandler::clearDefinitionLogs();
     struct Case {
         std::unique_ptr<ComplexExpression> node;
         Token token;
@@ -263,30 +260,30 @@ TEST(AstExpression, SetOperatorTakesOnlyTheOperatorsOfItsLevel) {
          "expected summation symbol (\"+\", \"-\")!"},
     };
     for (Case& c : cases) {
-        ErrHandler::clearDefinitionLogs();
+        Diagnostics diagnostics;
         if (c.expected != Operator::None) {
-            c.node->setOperator(c.token);
+            c.node->setOperator(c.token, diagnostics);
             EXPECT_EQ(c.node->op(), c.expected) << c.token.text;
-            EXPECT_EQ(ErrHandler::state().syntaxLog, "");
+            EXPECT_EQ(diagnostics.syntaxLog(), "");
             continue;
         }
-        EXPECT_THROW(c.node->setOperator(c.token), SyntaxException) << c.token.text;
-        EXPECT_EQ(ErrHandler::state().syntaxLog,
+        EXPECT_THROW(c.node->setOperator(c.token, diagnostics), SyntaxException) << c.token.text;
+        EXPECT_EQ(diagnostics.syntaxLog(),
                   std::string("VESK-Syntax error, line 4: ") + c.message + "\n");
-        EXPECT_EQ(DefinitionLogs::syntaxErrorCount(), 1);
+        EXPECT_EQ(diagnostics.syntaxErrorCount(), 1);
     }
-    ErrHandler::clearDefinitionLogs();
 }
 
 TEST(AstExpression, OperandsAreReachableThroughTheBaseClass) {
     auto sum = std::make_unique<PlusExpression>(1);
-    sum->setOperator(Token{TokenKind::Operator, "+", 1});
+    Diagnostics diagnostics;
+    sum->setOperator(Token{TokenKind::Operator, "+", 1}, diagnostics);
     auto a = std::make_unique<Atom>(1);
     a->setName("a");
     Atom* left = a.get();
     sum->setLeft(std::move(a));
     auto negation = std::make_unique<PrefixExpression>(1);
-    negation->setOperator(Token{TokenKind::Operator, "!", 1});
+    negation->setOperator(Token{TokenKind::Operator, "!", 1}, diagnostics);
     auto b = std::make_unique<Atom>(1);
     b->setConstant(BinaryNumber::fromInt(5));
     Atom* inner = b.get();

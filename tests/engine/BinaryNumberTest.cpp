@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "definition/interp/BinaryNumber.h"
+#include "base/BinaryNumber.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "VeskRunner.h"
-#include "definition/interp/BuiltIns.h"
+#include "vesk/interp/BuiltIns.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DefinitionCheck.h"
-#include "definition/check/FormatText.h"
+#include "vesk/check/FormatText.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
-#include "definition/check/MyChecker.h"
-#include "definition/front/Ast.h"
-#include "definition/front/Lexer.h"
-#include "definition/front/Parser.h"
-#include "definition/interp/Settings.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
+#include "vesk/check/MyChecker.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
+#include "base/Settings.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 
 // What lexing, parsing and checking one definition text left behind.
 struct CheckOutcome {
@@ -29,34 +29,33 @@ inline void runChecker(CheckOutcome& outcome) {
     if (!outcome.tree) {
         return;
     }
-    ErrHandler::clearDefinitionLogs();
+    Diagnostics diagnostics;
     try {
-        MyChecker(*outcome.tree, *outcome.settings).check();
+        MyChecker(*outcome.tree, *outcome.settings, diagnostics).check();
     } catch (const SemanticException&) {
         outcome.escaped = true;
     } catch (const FatalError& e) {
         outcome.fatal = e;
     }
-    outcome.log = ErrHandler::state().semanticLog;
-    outcome.count = DefinitionLogs::semanticErrorCount();
-    ErrHandler::clearDefinitionLogs();
+    outcome.log = diagnostics.semanticLog();
+    outcome.count = diagnostics.semanticErrorCount();
 }
 
 // Null when the text does not parse; `syntaxLog` then says why.
 inline std::unique_ptr<Program> parseDefinition(const std::string& text, std::string& syntaxLog) {
-    ErrHandler::clearDefinitionLogs();
+    Diagnostics diagnostics;
     std::istringstream in(text);
     std::unique_ptr<Program> tree;
+    std::string extra;
     try {
-        tree = Parser(Lexer().tokenise(in)).parseProgram();
+        tree = Parser(Lexer().tokenise(in), diagnostics).parseProgram();
     } catch (const FatalError& e) {
-        ErrHandler::state().syntaxLog += "fatal: " + e.message + "\n";
+        extra = "fatal: " + e.message + "\n";
     } catch (const SyntaxException&) {
     } catch (const LexicalException& e) {
-        ErrHandler::state().syntaxLog += e.text;
+        extra = e.text;
     }
-    syntaxLog = ErrHandler::state().syntaxLog;
-    ErrHandler::clearDefinitionLogs();
+    syntaxLog = diagnostics.syntaxLog() + extra;
     return tree;
 }
 

@@ -6,7 +6,7 @@
 
 #include "RecordingConsole.h"
 #include "TempDir.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 namespace {
 

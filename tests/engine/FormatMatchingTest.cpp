@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "definition/check/MyChecker.h"
-#include "definition/interp/BuiltInValues.h"
+#include "vesk/check/MyChecker.h"
+#include "vesk/interp/BuiltInValues.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 
 namespace {
@@ -58,8 +58,9 @@ class FormatMatchingTest : public AssemblingFixture {
 protected:
     FormatMatchingTest() : builder(nullptr) {
         parseDefinition(kDefinition);
-        MyChecker(*definition).check();
-        EXPECT_EQ(ErrHandler::state().semanticLog, "");
+        Diagnostics checking;
+        MyChecker(*definition, checking).check();
+        EXPECT_EQ(checking.semanticLog(), "");
         builtIns.passNumber = BinaryNumber::fromInt(1);
         state.definition = definition.get();
         state.useSettings(settings());
@@ -74,8 +75,8 @@ protected:
     // Prepares `text` as program line 1 and searches the instructions: the index of the format
     // found (-1 for none), with the pieces of level 0 described in `pieces`.
     int match(const std::string& text) {
-        line = OriginalAssemblyLine();
-        line.prepare(text, 1, *definition, 0);
+        line = OriginalAssemblyLine(diagnostics);
+        line.prepare(text, 1, diagnostics, *definition, 0);
         console.clear();
         counter = BinaryNumber();
         state.strict = false;
@@ -110,7 +111,7 @@ protected:
     MachineCodeBuilder builder;
     MatchState state;
     std::vector<const Instruction*> formats;
-    OriginalAssemblyLine line;
+    OriginalAssemblyLine line{diagnostics};
     std::string pieces;
 };
 

@@ -2,7 +2,7 @@
 
 #include "RecordingConsole.h"
 #include "TempDir.h"
-#include "run/AssemblyDriver.h"
+#include "driver/AssemblyDriver.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AssemblingFixture.h"
-#include "run/Exceptions.h"
+#include "base/Exceptions.h"
 #include "translation/LabelTable.h"
 #include "translation/OriginalAssemblyLine.h"
 
@@ -37,7 +37,8 @@ protected:
                 int originMark = 0, int macroRow = 0) {
         return LabelTable::insertLabelInLabelTableListIfValid(name, BinaryNumber::fromInt(macroRow),
                                                               BinaryNumber::fromInt(row), table,
-                                                              typeMark, originMark, *definition);
+                                                              typeMark, originMark, *definition,
+                                                              diagnostics);
     }
 
     static std::string errorAt(int row, const std::string& message) {
@@ -230,12 +231,16 @@ TEST_F(LabelTableTest, MacroReplacementRegistration) {
     settings().macroParameterPrefix = '%';
     const BinaryNumber zero;
     EXPECT_TRUE(
-        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(1), *definition));
-    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, BinaryNumber::fromInt(2), *definition));
+        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(1), *definition,
+                                                 diagnostics));
+    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, BinaryNumber::fromInt(2), *definition,
+                                                 diagnostics));
     EXPECT_FALSE(
-        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(3), *definition));
+        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(3), *definition,
+                                                 diagnostics));
     EXPECT_FALSE(
-        table.registerMacroReplacement("NOP", zero, BinaryNumber::fromInt(4), *definition));
+        table.registerMacroReplacement("NOP", zero, BinaryNumber::fromInt(4), *definition,
+                                                 diagnostics));
     EXPECT_EQ(console.all,
               errorAt(2,
                       "Name of macro cannot start with the macro-prefix character %.\n(Macro "

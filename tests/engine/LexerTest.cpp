@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "definition/front/Lexer.h"
-#include "run/Exceptions.h"
+#include "vesk/front/Lexer.h"
+#include "base/Exceptions.h"
 
 using namespace std::string_literals;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "run/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     Assembler& build(const std::vector<Row>& rows) {
         Assembler& assembler = assemblerFor("prog.a");
         for (const Row& r : rows) {
-            Line line;
+            Line line(diagnostics);
             line.originalRowIndex = BinaryNumber::fromInt(r.row);
             line.macroRowIndex = BinaryNumber::fromInt(r.macroRow);
             line.labelField = r.label;

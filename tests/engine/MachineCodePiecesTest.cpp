@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "RecordingConsole.h"
-#include "definition/front/AstReplacements.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/front/AstReplacements.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 namespace {
 
@@ -83,14 +83,12 @@ TEST(MachineCodePieces, IndexAndRealBitsFollowTheirDeclarations) {
 
 class SignExtraction : public ::testing::Test {
 protected:
-    void SetUp() override { ErrHandler::setConsole(&console); }
-    void TearDown() override { ErrHandler::setConsole(nullptr); }
 
     // The console text of a refused extraction, which must end with the fatal error.
     std::string refusal(const MachineCodeSignRepl& piece, int translation) {
         console.clear();
         try {
-            piece.bits(translation, 0, 1, 42);
+            piece.bits(translation, 0, 1, 42, diagnostics);
         } catch (const AsmFatalError& e) {
             EXPECT_EQ(e.text, "Fatal error occurred\n");
             return console.all;
@@ -99,6 +97,7 @@ protected:
     }
 
     RecordingConsole console;
+    Diagnostics diagnostics{&console};
 };
 
 TEST_F(SignExtraction, OnlyPlainTranslationsWithALengthCanBeCut) {
@@ -106,8 +105,8 @@ TEST_F(SignExtraction, OnlyPlainTranslationsWithALengthCanBeCut) {
                                     {true, false, false});
     EXPECT_EQ(piece.translationCount(), 3);
     EXPECT_EQ(piece.bits(1), "01#10");
-    EXPECT_EQ(piece.bits(0, 1, 3, 42), "011");
-    EXPECT_EQ(piece.bits(0, 4, 4, 42), "1");
+    EXPECT_EQ(piece.bits(0, 1, 3, 42, diagnostics), "011");
+    EXPECT_EQ(piece.bits(0, 4, 4, 42, diagnostics), "1");
     EXPECT_EQ(refusal(piece, 1),
               "Fatal error: Bit extraction is forbidden from the sign replacement which contains "
               "\"#\".\nLook at the line 42 in VESK file!\n");

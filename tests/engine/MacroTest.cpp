@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "run/Exceptions.h"
+#include "base/Exceptions.h"
 #include "translation/MacroReplTable.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
     // the console then holds what the passes printed. Returns the name of the exception that
     // ended a pass, or "" when the passes went through.
     std::string run(const std::string& program, int passes = 2) {
-        Assembler::destroyInstance();
+        current.reset();
         dir.write("prog.a", program);
         Assembler& assembler = assemblerFor("prog.a");
         counter = BinaryNumber();
@@ -98,10 +98,10 @@ protected:
         return "";
     }
 
-    static Assembler& assembler() { return *Assembler::current(); }
-    static Assembler::LineList& lines() { return assembler().lines(); }
+    Assembler& assembler() { return *current; }
+    Assembler::LineList& lines() { return assembler().lines(); }
 
-    static std::vector<Row> rows() {
+    std::vector<Row> rows() {
         std::vector<Row> result;
         for (const Line& line : lines()) {
             result.push_back({line.originalRowIndex.toInt32(), line.macroRowIndex.toInt32(),
@@ -111,7 +111,7 @@ protected:
         return result;
     }
 
-    static int countRows(int type) {
+    int countRows(int type) {
         return static_cast<int>(std::count_if(lines().begin(), lines().end(), [&](const Line& l) {
             return l.mnemonicRowType == type;
         }));

@@ -48,7 +48,7 @@ protected:
     int write(const std::vector<ListedLine>& lines, std::vector<Breakpoint> breakpoints = {}) {
         Assembler& assembler = assemblerFor("prog.a");
         for (const ListedLine& listed : lines) {
-            OriginalAssemblyLine line;
+            OriginalAssemblyLine line(diagnostics);
             line.originalRowIndex = BinaryNumber::fromInt(listed.row);
             line.macroRowIndex = BinaryNumber::fromInt(listed.macroRow);
             line.assemblyLine = listed.text;
@@ -222,7 +222,7 @@ TEST_F(OutputWriterTest, OutputThatCannotBeCreated) {
     console.clear();
     EXPECT_EQ(assembler.writeOutputFile(*definition, breakpoints), -1);
     EXPECT_EQ(console.all, "\nUnable to create output file!\n");
-    Assembler::destroyInstance();
+    current.reset();
 
     // A folder stands where the listing should go; it is left alone.
     fs::create_directory(dir.path() / "prog.e");

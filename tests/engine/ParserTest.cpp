@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "definition/front/Ast.h"
-#include "definition/front/Lexer.h"
-#include "definition/front/Parser.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 
 namespace {
 
@@ -24,18 +24,17 @@ struct Outcome {
 };
 
 Outcome parseTokens(TokenList tokens) {
-    ErrHandler::clearDefinitionLogs();
+    Diagnostics diagnostics;
     Outcome outcome;
     try {
-        outcome.program = Parser(std::move(tokens)).parseProgram();
+        outcome.program = Parser(std::move(tokens), diagnostics).parseProgram();
     } catch (const SyntaxException& e) {
         outcome.exception = e.text;
     } catch (const FatalError& e) {
         outcome.fatal = e;
     }
-    outcome.log = ErrHandler::state().syntaxLog;
-    outcome.count = DefinitionLogs::syntaxErrorCount();
-    ErrHandler::clearDefinitionLogs();
+    outcome.log = diagnostics.syntaxLog();
+    outcome.count = diagnostics.syntaxErrorCount();
     return outcome;
 }
 

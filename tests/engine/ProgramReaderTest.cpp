@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "run/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(ProgramReaderTest, OneRecordPerPhysicalLineAndOneMoreAfterAFinalLineFeed)
     for (const auto& c : cases) {
         Assembler& assembler = load(c.content);
         EXPECT_EQ(texts(assembler), c.records) << c.content;
-        Assembler::destroyInstance();
+        current.reset();
     }
     EXPECT_EQ(console.all, "");
 }

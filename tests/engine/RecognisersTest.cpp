@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "definition/interp/BuiltInValues.h"
-#include "run/Exceptions.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "base/Exceptions.h"
+#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 
 namespace {
@@ -147,7 +147,7 @@ protected:
         settings().decimalMarkers = {};
     }
 
-    OriginalAssemblyLine line;
+    OriginalAssemblyLine line{diagnostics};
     LabelTableList labels;
     BuiltInValues builtIns;
     MatchState state;

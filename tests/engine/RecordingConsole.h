@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/ConsoleSink.h"
+#include "base/ConsoleSink.h"
 
 // Captures what the engine prints, keeping the link line of every piece.
 class RecordingConsole : public ConsoleSink {

@@ -4,25 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "definition/check/SemanticIdentificationTable.h"
-#include "definition/check/SemanticReplacementsTable.h"
-#include "definition/front/Ast.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
+#include "vesk/check/SemanticIdentificationTable.h"
+#include "vesk/check/SemanticReplacementsTable.h"
+#include "vesk/front/Ast.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 
 namespace {
 
 // The text of the semantic exception `call` throws, or nothing.
 template <class Call>
 std::optional<std::string> thrownBy(Call call) {
-    ErrHandler::clearDefinitionLogs();
     std::optional<std::string> text;
     try {
         call();
     } catch (const SemanticException& e) {
         text = e.text;
     }
-    ErrHandler::clearDefinitionLogs();
     return text;
 }
 
@@ -31,7 +29,8 @@ std::string error(int line, const std::string& message) {
 }
 
 TEST(SemanticIdentificationTableTest, ScopesNestTwiceAndTheBaseScopeStaysOpen) {
-    SemanticIdentificationTable table;
+    Diagnostics diagnostics;
+    SemanticIdentificationTable table(diagnostics);
     EXPECT_EQ(thrownBy([&] { table.closeScope(4); }),
               error(4, "environment(base) scope cannot be closed!"));
     EXPECT_EQ(table.level(), 0);
@@ -48,7 +47,8 @@ TEST(SemanticIdentificationTableTest, ScopesNestTwiceAndTheBaseScopeStaysOpen) {
 }
 
 TEST(SemanticIdentificationTableTest, ClosingTheLocalScopeDropsOnlyItsNames) {
-    SemanticIdentificationTable table;
+    Diagnostics diagnostics;
+    SemanticIdentificationTable table(diagnostics);
     BuiltInVariables builtIn;
     Variable global(3, "g");
     Function function(4);
@@ -75,7 +75,8 @@ TEST(SemanticIdentificationTableTest, ClosingTheLocalScopeDropsOnlyItsNames) {
 }
 
 TEST(SemanticIdentificationTableTest, InsertRefusesEveryNameThatLookupFinds) {
-    SemanticIdentificationTable table;
+    Diagnostics diagnostics;
+    SemanticIdentificationTable table(diagnostics);
     BuiltInVariables builtIn;
     table.append("asmLC", &builtIn);
     table.openScope(1);
@@ -93,7 +94,8 @@ TEST(SemanticIdentificationTableTest, InsertRefusesEveryNameThatLookupFinds) {
 }
 
 TEST(SemanticIdentificationTableTest, LocalsListGetsACopyOnlyAtTheLocalLevel) {
-    SemanticIdentificationTable table;
+    Diagnostics diagnostics;
+    SemanticIdentificationTable table(diagnostics);
     std::vector<SemIdentificationTableRecord> locals;
     table.openScope(1);
     Variable global(2, "g");
@@ -127,7 +129,8 @@ TEST(SemanticIdentificationTableTest, LookupReportsNamesHeldTwice) {
         {"local twice", {2, 2}, error(11, "redeclaration!")},
     };
     for (const Case& c : cases) {
-        SemanticIdentificationTable table;
+        Diagnostics diagnostics;
+    SemanticIdentificationTable table(diagnostics);
         std::vector<std::unique_ptr<Variable>> nodes;
         for (int level : c.levels) {
             while (table.level() < level) {
@@ -142,7 +145,8 @@ TEST(SemanticIdentificationTableTest, LookupReportsNamesHeldTwice) {
 }
 
 TEST(SemanticReplacementsTableTest, OneFlatNameSpaceThatRefusesRedeclaration) {
-    SemanticReplacementsTable table;
+    Diagnostics diagnostics;
+    SemanticReplacementsTable table(diagnostics);
     Integer first(3);
     Integer second(9);
     table.insert("imm", &first);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "DefinitionCheck.h"
-#include "definition/front/AstCommands.h"
-#include "definition/interp/Settings.h"
-#include "definition/interp/SettingsCommands.h"
+#include "vesk/front/AstCommands.h"
+#include "base/Settings.h"
+#include "vesk/interp/SettingsCommands.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "RecordingConsole.h"
-#include "definition/front/Ast.h"
-#include "definition/front/Lexer.h"
-#include "definition/front/Parser.h"
-#include "definition/interp/AssemblingServices.h"
-#include "definition/interp/BuiltInValues.h"
-#include "definition/interp/Interpreter.h"
-#include "definition/interp/Settings.h"
-#include "run/ErrHandler.h"
-#include "run/Exceptions.h"
-#include "translation/MachineCodePieces.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
+#include "vesk/interp/AssemblingServices.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/Interpreter.h"
+#include "base/Settings.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 // A stand-in for the translation layer: the pieces of the current line and a record of what
 // VESK code asked of the label table.
@@ -43,18 +43,13 @@ public:
 class VeskRunner {
 public:
     explicit VeskRunner(const std::string& definitionText) {
-        ErrHandler::clearDefinitionLogs();
+        Diagnostics parsing;
         std::istringstream in(definitionText);
-        program = Parser(Lexer().tokenise(in)).parseProgram();
-        syntaxLog = ErrHandler::state().syntaxLog;
-        ErrHandler::clearDefinitionLogs();
-        interpreter = std::make_unique<Interpreter>(*program, settings, builtIns, &services);
-        ErrHandler::setConsole(&console);
+        program = Parser(Lexer().tokenise(in), parsing).parseProgram();
+        syntaxLog = parsing.syntaxLog();
+        interpreter =
+            std::make_unique<Interpreter>(*program, settings, builtIns, diagnostics, &services);
         startError = fatalText([&] { interpreter->startAssembling(); });
-    }
-    ~VeskRunner() {
-        ErrHandler::setConsole(nullptr);
-        ErrHandler::setErrorCounter(nullptr);
     }
     VeskRunner(const VeskRunner&) = delete;
     VeskRunner& operator=(const VeskRunner&) = delete;
@@ -91,6 +86,7 @@ public:
     BuiltInValues builtIns;
     FakeAssembling services;
     RecordingConsole console;
+    Diagnostics diagnostics{&console};
     std::unique_ptr<Interpreter> interpreter;
 };
 

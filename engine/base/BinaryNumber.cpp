@@ -1,0 +1,679 @@
+#include "base/BinaryNumber.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+// Length rules chosen here where the language leaves them open:
+// - `+ - * / %` and unary `-` give a result of the longer operand's length, or the shortest
+//   length that holds the exact value when that is longer. For `+ -` this is exactly "one bit
+//   longer only on overflow"; for `*` it keeps repeated multiplication from doubling lengths.
+//   A zero divisor gives zero of that length.
+// - Leading zeros in literal text do not count: the magnitude's minimal digits are used.
+// Multiplication, division and decimal conversion work on the magnitude as 32-bit limbs.
+
+namespace {
+
+using Limbs = std::vector<uint32_t>;  // unsigned magnitude, least significant limb first
+
+constexpr uint64_t kLimbBase = uint64_t{1} << 32;
+
+void normalize(Limbs& a) {
+    while (!a.empty() && a.back() == 0)
+        a.pop_back();
+}
+
+// The bit string read as an unsigned number.
+Limbs unsignedLimbs(const std::string& bits) {
+    const size_t len = bits.size();
+    Limbs limbs((len + 31) / 32, 0);
+    for (size_t k = 0; k < len; ++k) {
+        if (bits[len - 1 - k] == '1')
+            limbs[k / 32] |= uint32_t{1} << (k % 32);
+    }
+    normalize(limbs);
+    return limbs;
+}
+
+// Two's-complement negation within the string's own length (modulo 2 to the length).
+std::string negatedSameLength(std::string bits) {
+    const size_t lastOne = bits.find_last_of('1');
+    if (lastOne == std::string::npos)
+        return bits;
+    for (size_t i = 0; i < lastOne; ++i)
+        bits[i] = bits[i] == '1' ? '0' : '1';
+    return bits;
+}
+
+Limbs magnitudeOf(const std::string& bits) {
+    return unsignedLimbs(bits[0] == '1' ? negatedSameLength(bits) : bits);
+}
+
+// Minimal binary digits of a magnitude ("0" for zero).
+std::string binaryDigits(const Limbs& mag) {
+    if (mag.empty())
+        return "0";
+    std::string digits;
+    uint32_t top = mag.back();
+    int topBit = 31;
+    while (((top >> topBit) & 1u) == 0)
+        --topBit;
+    for (int b = topBit; b >= 0; --b)
+        digits += ((top >> b) & 1u) ? '1' : '0';
+    for (size_t i = mag.size() - 1; i-- > 0;) {
+        for (int b = 31; b >= 0; --b)
+            digits += ((mag[i] >> b) & 1u) ? '1' : '0';
+    }
+    return digits;
+}
+
+// The literal form: magnitude digits behind a '0' sign bit, negated for a minus.
+std::string literalBits(const Limbs& mag, bool negative) {
+    std::string bits = "0" + binaryDigits(mag);
+    return negative ? negatedSameLength(std::move(bits)) : bits;
+}
+
+// Drops redundant leading sign bits, but never below `minLength` bits, and sign-extends up to
+// `minLength` when shorter.
+std::string shortestAtLeast(std::string bits, size_t minLength) {
+    if (bits.size() < minLength)
+        return std::string(minLength - bits.size(), bits[0]) + bits;
+    size_t drop = 0;
+    while (bits.size() - drop > minLength && bits[drop] == bits[drop + 1])
+        ++drop;
+    return bits.substr(drop);
+}
+
+std::string extended(const std::string& bits, size_t len) {
+    if (bits.size() >= len)
+        return bits;
+    return std::string(len - bits.size(), bits[0]) + bits;
+}
+
+// Bit strings of equal length added modulo 2 to the length, with a carry into bit 0.
+std::string addSameLength(const std::string& a, const std::string& b, int carry) {
+    std::string sum(a.size(), '0');
+    for (size_t i = a.size(); i-- > 0;) {
+        const int s = (a[i] - '0') + (b[i] - '0') + carry;
+        sum[i] = static_cast<char>('0' + (s & 1));
+        carry = s >> 1;
+    }
+    return sum;
+}
+
+std::string inverted(std::string bits) {
+    for (char& c : bits)
+        c = c == '1' ? '0' : '1';
+    return bits;
+}
+
+int compareMagnitudes(const Limbs& a, const Limbs& b) {
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+Limbs multiplyMagnitudes(const Limbs& a, const Limbs& b) {
+    if (a.empty() || b.empty())
+        return {};
+    Limbs product(a.size() + b.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i) {
+        uint64_t carry = 0;
+        for (size_t j = 0; j < b.size(); ++j) {
+            const uint64_t t = uint64_t{a[i]} * b[j] + product[i + j] + carry;
+            product[i + j] = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[i + b.size()] = static_cast<uint32_t>(carry);
+    }
+    normalize(product);
+    return product;
+}
+
+void multiplyAdd(Limbs& a, uint32_t factor, uint32_t addend) {
+    uint64_t carry = addend;
+    for (uint32_t& limb : a) {
+        const uint64_t t = uint64_t{limb} * factor + carry;
+        limb = static_cast<uint32_t>(t);
+        carry = t >> 32;
+    }
+    if (carry != 0)
+        a.push_back(static_cast<uint32_t>(carry));
+}
+
+// Divides `a` in place by a non-zero single limb and returns the remainder.
+uint32_t divideBySmall(Limbs& a, uint32_t divisor) {
+    uint64_t rest = 0;
+    for (size_t i = a.size(); i-- > 0;) {
+        const uint64_t cur = (rest << 32) | a[i];
+        a[i] = static_cast<uint32_t>(cur / divisor);
+        rest = cur % divisor;
+    }
+    normalize(a);
+    return static_cast<uint32_t>(rest);
+}
+
+// Long division of magnitudes (Knuth's algorithm D); `v` must be non-zero.
+void divideMagnitudes(const Limbs& u, const Limbs& v, Limbs& quotient, Limbs& remainder) {
+    if (compareMagnitudes(u, v) < 0) {
+        quotient.clear();
+        remainder = u;
+        return;
+    }
+    if (v.size() == 1) {
+        quotient = u;
+        const uint32_t rest = divideBySmall(quotient, v[0]);
+        remainder = rest == 0 ? Limbs{} : Limbs{rest};
+        return;
+    }
+    const size_t n = v.size();
+    const size_t m = u.size();
+    // Shift so that the divisor's top limb has its high bit set; quotient digit estimates are
+    // then off by at most two.
+    int shift = 0;
+    while (((v[n - 1] << shift) & 0x80000000u) == 0)
+        ++shift;
+    auto shiftedLimb = [shift](const Limbs& x, size_t i) -> uint32_t {
+        const uint32_t low = i < x.size() ? x[i] << shift : 0;
+        const uint32_t carried =
+            (shift != 0 && i > 0 && i - 1 < x.size()) ? x[i - 1] >> (32 - shift) : 0;
+        return low | carried;
+    };
+    Limbs vn(n), un(m + 1);
+    for (size_t i = 0; i < n; ++i)
+        vn[i] = shiftedLimb(v, i);
+    for (size_t i = 0; i <= m; ++i)
+        un[i] = shiftedLimb(u, i);
+
+    quotient.assign(m - n + 1, 0);
+    for (size_t j = m - n + 1; j-- > 0;) {
+        const uint64_t numerator = (uint64_t{un[j + n]} << 32) | un[j + n - 1];
+        uint64_t qhat = numerator / vn[n - 1];
+        uint64_t rhat = numerator % vn[n - 1];
+        while (qhat >= kLimbBase || qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2])) {
+            --qhat;
+            rhat += vn[n - 1];
+            if (rhat >= kLimbBase)
+                break;
+        }
+        int64_t borrow = 0;
+        uint64_t carry = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t p = qhat * vn[i] + carry;
+            carry = p >> 32;
+            const int64_t t = int64_t{un[i + j]} - static_cast<int64_t>(p & 0xFFFFFFFFu) - borrow;
+            un[i + j] = static_cast<uint32_t>(t);
+            borrow = t < 0 ? 1 : 0;
+        }
+        const int64_t top = int64_t{un[j + n]} - static_cast<int64_t>(carry) - borrow;
+        un[j + n] = static_cast<uint32_t>(top);
+        if (top < 0) {
+            // The estimate was one too large: add the divisor back.
+            --qhat;
+            uint64_t addCarry = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const uint64_t s = uint64_t{un[i + j]} + vn[i] + addCarry;
+                un[i + j] = static_cast<uint32_t>(s);
+                addCarry = s >> 32;
+            }
+            un[j + n] = static_cast<uint32_t>(un[j + n] + addCarry);
+        }
+        quotient[j] = static_cast<uint32_t>(qhat);
+    }
+    remainder.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t high = shift != 0 ? un[i + 1] << (32 - shift) : 0;
+        remainder[i] = (un[i] >> shift) | high;
+    }
+    normalize(quotient);
+    normalize(remainder);
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// Values of at most this many bits also go through int64_t: sums and differences of two
+// such values cannot overflow it, and the results are the same bit strings the general
+// string arithmetic gives.
+constexpr size_t kFastBits = 62;
+// Products of two values this short fit int64_t.
+constexpr size_t kFastProductBits = 31;
+
+// The bit string (at most 64 bits) read as a signed number.
+int64_t smallValue(const std::string& bits) {
+    uint64_t u = bits[0] == '1' ? ~uint64_t{0} : 0;
+    for (const char c : bits)
+        u = (u << 1) | (c == '1' ? 1u : 0u);
+    return static_cast<int64_t>(u);
+}
+
+// The fewest two's-complement bits that hold v.
+size_t minimalLength(int64_t v) {
+    uint64_t m = v < 0 ? ~static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    size_t n = 1;
+    while (m != 0) {
+        ++n;
+        m >>= 1;
+    }
+    return n;
+}
+
+// v in exactly `len` bits; `len` must be at least minimalLength(v).
+std::string bitsOf(int64_t v, size_t len) {
+    std::string bits(len, v < 0 ? '1' : '0');
+    const uint64_t u = static_cast<uint64_t>(v);
+    const size_t low = std::min<size_t>(len, 64);
+    for (size_t k = 0; k < low; ++k)
+        bits[len - 1 - k] = ((u >> k) & 1u) ? '1' : '0';
+    return bits;
+}
+
+ShiftCountError rightShiftRefusal() {
+    return ShiftCountError{"Shift count must not be negative!"};
+}
+
+}  // namespace
+
+BinaryNumber::BinaryNumber() = default;
+
+const std::string* BinaryNumber::copyOfWide(const BinaryNumber& other) {
+    return new std::string(*other.m_wide);
+}
+
+BinaryNumber& BinaryNumber::assignWide(const BinaryNumber& other) {
+    if (this != &other) {
+        // The copy is made first, so that a failed allocation leaves this number as it was.
+        const std::string* copy = other.isSmall() ? nullptr : copyOfWide(other);
+        release();
+        m_length = other.m_length;
+        if (copy) {
+            m_wide = copy;
+        } else {
+            m_small = other.m_small;
+        }
+    }
+    return *this;
+}
+
+BinaryNumber::BinaryNumber(std::string bits) : m_length(bits.size()) {
+    if (isSmall())
+        m_small = smallValue(bits);
+    else
+        m_wide = new std::string(std::move(bits));
+}
+
+std::string BinaryNumber::bits() const {
+    return isSmall() ? bitsOf(m_small, m_length) : wide();
+}
+
+BinaryNumber BinaryNumber::fromBits(std::string bits) {
+    if (bits.empty() || bits.find_first_not_of("01") != std::string::npos) {
+        throw std::invalid_argument("BinaryNumber::fromBits: not a bit string: \"" + bits + "\"");
+    }
+    return BinaryNumber(std::move(bits));
+}
+
+BinaryNumber BinaryNumber::fromInt(int64_t v) {
+    return BinaryNumber(v, std::max<size_t>(2, minimalLength(v)));
+}
+
+BinaryNumber BinaryNumber::fromUint64(uint64_t v) {
+    if (v <= static_cast<uint64_t>(INT64_MAX))
+        return fromInt(static_cast<int64_t>(v));
+    std::string bits(65, '0');
+    for (int k = 0; k < 64; ++k) {
+        if ((v >> k) & 1u)
+            bits[64 - k] = '1';
+    }
+    return BinaryNumber(std::move(bits));
+}
+
+BinaryNumber BinaryNumber::fromText(std::string_view digits, int base, bool negative) {
+    if (base != 2 && base != 8 && base != 10 && base != 16) {
+        throw std::invalid_argument("BinaryNumber::fromText: unsupported base " +
+                                    std::to_string(base));
+    }
+    auto check = [base](char c) {
+        const int d = digitValue(c);
+        if (d >= base) {
+            throw std::invalid_argument("BinaryNumber::fromText: invalid digit '" +
+                                        std::string(1, c) + "' for base " + std::to_string(base));
+        }
+        return d;
+    };
+    // Most literals are short: their magnitude is gathered in a machine word, with the same
+    // result as the general path (a '0' sign bit before the magnitude's digits).
+    constexpr uint64_t kSmallLimit = uint64_t{1} << 58;  // times 16 stays below 2^62
+    uint64_t small = 0;
+    bool fits = true;
+    for (const char c : digits) {
+        const int d = check(c);
+        if (small >= kSmallLimit) {
+            fits = false;
+            break;
+        }
+        small = small * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    }
+    if (fits) {
+        if (small == 0) {
+            return BinaryNumber(0, 2);
+        }
+        const auto magnitude = static_cast<int64_t>(small);
+        return BinaryNumber(negative ? -magnitude : magnitude, minimalLength(magnitude));
+    }
+    Limbs mag;
+    for (const char c : digits) {
+        multiplyAdd(mag, static_cast<uint32_t>(base), static_cast<uint32_t>(check(c)));
+    }
+    normalize(mag);
+    return BinaryNumber(literalBits(mag, negative));
+}
+
+BinaryNumber BinaryNumber::truth(bool value) {
+    return BinaryNumber(value ? 1 : 0, 2);
+}
+
+bool BinaryNumber::isZero() const {
+    return isSmall() ? m_small == 0 : wide().find('1') == std::string::npos;
+}
+
+bool BinaryNumber::bitAt(size_t index) const {
+    if (index >= m_length)
+        return isNegative();
+    if (isSmall())
+        return ((static_cast<uint64_t>(m_small) >> index) & 1u) != 0;
+    return wide()[m_length - 1 - index] == '1';
+}
+
+int32_t BinaryNumber::toInt32() const {
+    if (isSmall())
+        return m_small < INT32_MIN || m_small > INT32_MAX ? INT32_MIN
+                                                          : static_cast<int32_t>(m_small);
+    // More than 64 bits hold a value beyond int32_t unless they are redundant sign bits.
+    const std::string bits = shortestAtLeast(wide(), 1);
+    if (bits.size() > 32)
+        return INT32_MIN;
+    return static_cast<int32_t>(smallValue(bits));
+}
+
+std::string BinaryNumber::toDecimal() const {
+    if (isSmall())
+        return std::to_string(m_small);
+    Limbs mag = magnitudeOf(wide());
+    if (mag.empty())
+        return "0";
+    std::vector<uint32_t> chunks;  // base 10^9, least significant first
+    while (!mag.empty())
+        chunks.push_back(divideBySmall(mag, 1000000000u));
+    std::string text = isNegative() ? "-" : "";
+    text += std::to_string(chunks.back());
+    for (size_t i = chunks.size() - 1; i-- > 0;) {
+        const std::string part = std::to_string(chunks[i]);
+        text += std::string(9 - part.size(), '0') + part;
+    }
+    return text;
+}
+
+std::string BinaryNumber::toBase(int base, int bitWidth) const {
+    int bitsPerDigit = 0;
+    switch (base) {
+        case 2:
+            bitsPerDigit = 1;
+            break;
+        case 8:
+            bitsPerDigit = 3;
+            break;
+        case 16:
+            bitsPerDigit = 4;
+            break;
+        default:
+            throw std::invalid_argument("BinaryNumber::toBase: unsupported base " +
+                                        std::to_string(base));
+    }
+    const std::string own = bits();
+    const size_t group = static_cast<size_t>(bitsPerDigit);
+    const size_t padded = (own.size() + group - 1) / group * group;
+    const std::string padding(padded - own.size(), '0');
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    auto bitOf = [&](size_t i) { return i < padding.size() ? 0 : own[i - padding.size()] - '0'; };
+    for (size_t i = 0; i < padded; i += group) {
+        int d = 0;
+        for (size_t k = 0; k < group; ++k)
+            d = d * 2 + bitOf(i + k);
+        if (!text.empty() || d != 0)
+            text += kDigits[d];
+    }
+    if (text.empty())
+        text = "0";
+    const size_t wanted = bitWidth > 0 ? (static_cast<size_t>(bitWidth) + group - 1) / group : 0;
+    if (text.size() < wanted)
+        text.insert(0, wanted - text.size(), '0');
+    return text;
+}
+
+BinaryNumber BinaryNumber::signExtended(size_t len) const {
+    if (len <= m_length)
+        return *this;
+    if (len <= kSmallBits)
+        return BinaryNumber(m_small, len);
+    return BinaryNumber(extended(bits(), len));
+}
+
+BinaryNumber BinaryNumber::trimmed() const {
+    if (isSmall())
+        return BinaryNumber(m_small, std::max<size_t>(2, minimalLength(m_small)));
+    return BinaryNumber(shortestAtLeast(wide(), 2));
+}
+
+BinaryNumber BinaryNumber::resized(size_t width) const {
+    if (width == 0)
+        throw std::invalid_argument("BinaryNumber::resized: width 0");
+    if (width >= m_length)
+        return signExtended(width);
+    if (isSmall()) {
+        // The lowest `width` bits, read with their own top bit as the sign.
+        const unsigned drop = static_cast<unsigned>(64 - width);
+        const uint64_t low = static_cast<uint64_t>(m_small) << drop;
+        return BinaryNumber(static_cast<int64_t>(low) >> drop, width);
+    }
+    return BinaryNumber(wide().substr(m_length - width));
+}
+
+BinaryNumber BinaryNumber::logicalOr(const BinaryNumber& a, const BinaryNumber& b) {
+    return truth(!a.isZero() || !b.isZero());
+}
+
+BinaryNumber BinaryNumber::logicalXor(const BinaryNumber& a, const BinaryNumber& b) {
+    return truth(a.isZero() != b.isZero());
+}
+
+BinaryNumber BinaryNumber::logicalAnd(const BinaryNumber& a, const BinaryNumber& b) {
+    return truth(!a.isZero() && !b.isZero());
+}
+
+BinaryNumber BinaryNumber::logicalNot() const {
+    return truth(isZero());
+}
+
+namespace {
+
+template <typename Combine>
+std::string bitwise(const std::string& a, const std::string& b, Combine combine) {
+    const size_t len = std::max(a.size(), b.size());
+    const std::string x = extended(a, len);
+    const std::string y = extended(b, len);
+    std::string out(len, '0');
+    for (size_t i = 0; i < len; ++i)
+        out[i] = combine(x[i] == '1', y[i] == '1') ? '1' : '0';
+    return out;
+}
+
+}  // namespace
+
+BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small | b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x || y; }));
+}
+
+BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small ^ b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x != y; }));
+}
+
+BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= BinaryNumber::kSmallBits)
+        return BinaryNumber(a.m_small & b.m_small, len);
+    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x && y; }));
+}
+
+BinaryNumber BinaryNumber::operator~() const {
+    if (isSmall())
+        return BinaryNumber(~m_small, m_length);
+    return BinaryNumber(inverted(wide()));
+}
+
+int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
+    if (a.isSmall() && b.isSmall())
+        return a.m_small < b.m_small ? -1 : (a.m_small > b.m_small ? 1 : 0);
+    if (a.isNegative() != b.isNegative())
+        return a.isNegative() ? -1 : 1;
+    // Same sign: two's-complement order of equal-length strings is their text order.
+    const size_t len = std::max(a.length(), b.length());
+    const int c = extended(a.bits(), len).compare(extended(b.bits(), len));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastBits) {
+        const int64_t sum = a.m_small + b.m_small;
+        return BinaryNumber(sum, std::max(len, minimalLength(sum)));
+    }
+    const std::string sum =
+        addSameLength(extended(a.bits(), len + 1), extended(b.bits(), len + 1), 0);
+    return BinaryNumber(shortestAtLeast(sum, len));
+}
+
+BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastBits) {
+        const int64_t difference = a.m_small - b.m_small;
+        return BinaryNumber(difference, std::max(len, minimalLength(difference)));
+    }
+    const std::string difference =
+        addSameLength(extended(a.bits(), len + 1), inverted(extended(b.bits(), len + 1)), 1);
+    return BinaryNumber(shortestAtLeast(difference, len));
+}
+
+BinaryNumber BinaryNumber::operator-() const {
+    if (length() <= kFastBits)
+        return BinaryNumber(-m_small, std::max(length(), minimalLength(-m_small)));
+    const std::string wide = extended(bits(), length() + 1);
+    return BinaryNumber(shortestAtLeast(negatedSameLength(wide), length()));
+}
+
+BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (len <= kFastProductBits) {
+        const int64_t product = a.m_small * b.m_small;
+        return BinaryNumber(product, std::max(len, minimalLength(product)));
+    }
+    const Limbs product = multiplyMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()));
+    const bool negative = a.isNegative() != b.isNegative();
+    return BinaryNumber(shortestAtLeast(literalBits(product, negative), len));
+}
+
+BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (b.isZero())
+        return BinaryNumber(std::string(len, '0'));
+    if (len <= kFastBits) {
+        const int64_t quotient = a.m_small / b.m_small;
+        return BinaryNumber(quotient, std::max(len, minimalLength(quotient)));
+    }
+    Limbs quotient, remainder;
+    divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
+    const bool negative = a.isNegative() != b.isNegative();
+    return BinaryNumber(shortestAtLeast(literalBits(quotient, negative), len));
+}
+
+BinaryNumber operator%(const BinaryNumber& a, const BinaryNumber& b) {
+    const size_t len = std::max(a.length(), b.length());
+    if (b.isZero())
+        return BinaryNumber(std::string(len, '0'));
+    if (len <= kFastBits) {
+        const int64_t rest = a.m_small % b.m_small;
+        return BinaryNumber(rest, std::max(len, minimalLength(rest)));
+    }
+    Limbs quotient, remainder;
+    divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
+    return BinaryNumber(shortestAtLeast(literalBits(remainder, a.isNegative()), len));
+}
+
+BinaryNumber BinaryNumber::shiftLeft(int32_t n) const {
+    if (n < 0 || n > kMaxLeftShift) {
+        throw ShiftCountError{"Shift count must be between 0 and " + std::to_string(kMaxLeftShift) +
+                              "!"};
+    }
+    const size_t count = static_cast<size_t>(n);
+    if (m_length + count <= kSmallBits) {
+        const uint64_t shifted =
+            count == 0 ? static_cast<uint64_t>(m_small) : static_cast<uint64_t>(m_small) << count;
+        return BinaryNumber(static_cast<int64_t>(shifted), m_length + count);
+    }
+    return BinaryNumber(bits() + std::string(count, '0'));
+}
+
+BinaryNumber BinaryNumber::shiftRightArithmetic(int32_t n) const {
+    if (n < 0)
+        throw rightShiftRefusal();
+    if (n == 0)
+        return *this;
+    const size_t count = static_cast<size_t>(n);
+    if (count + 1 >= length())
+        return BinaryNumber(isNegative() ? -1 : 0, 2);
+    if (isSmall())
+        return BinaryNumber(m_small >> count, m_length - count);
+    return BinaryNumber(wide().substr(0, length() - count));
+}
+
+BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
+    if (n < 0)
+        throw rightShiftRefusal();
+    if (n == 0)
+        return *this;
+    const size_t count = static_cast<size_t>(n);
+    if (count >= length())
+        return BinaryNumber();
+    if (isSmall()) {
+        // The remaining high bits read as unsigned; a '0' goes in front when the top bit is 1
+        // or only one bit is left, so the result is never negative and never one bit long.
+        const uint64_t pattern =
+            m_length == 64 ? static_cast<uint64_t>(m_small)
+                           : static_cast<uint64_t>(m_small) & ((uint64_t{1} << m_length) - 1);
+        const size_t rest = m_length - count;
+        const bool widened = isNegative() || rest == 1;
+        return BinaryNumber(static_cast<int64_t>(pattern >> count), rest + (widened ? 1 : 0));
+    }
+    std::string rest = wide().substr(0, length() - count);
+    if (isNegative() || rest.size() == 1)
+        rest.insert(0, 1, '0');
+    return BinaryNumber(std::move(rest));
+}

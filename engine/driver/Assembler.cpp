@@ -1,0 +1,8 @@
+#include "driver/Assembler.h"
+
+#include "vesk/interp/Interpreter.h"
+
+Assembler::Assembler(Diagnostics& diagnostics, std::unique_ptr<std::istream> input)
+    : Assembly(diagnostics), m_input(std::move(input)) {}
+
+Assembler::~Assembler() = default;

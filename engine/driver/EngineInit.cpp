@@ -1,0 +1,20 @@
+#include "vesk/check/FormatText.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/Interpreter.h"
+#include "base/Diagnostics.h"
+#include "driver/Assembler.h"
+#include "vesk/DefinitionContext.h"
+
+void Assembler::initialiseEngine(DefinitionContext& definition) {
+    if (!definition.tree()) {
+        m_diagnostics.printAndFail(
+            "Fatal error: The mandatory VESK init block and/or instruction block do not exist.");
+    }
+    BuiltInValues& builtIns = definition.makeBuiltIns();
+    m_stringQuoteMode = ::stringQuoteMode(*definition.tree());
+    m_interpreter = std::make_unique<Interpreter>(*definition.tree(), definition.settings(),
+                                                  builtIns, m_diagnostics, nullptr);
+    // Resets asmLC, defaultBase and errorCounter and makes errorCounter the error counter.
+    m_interpreter->startAssembling();
+    m_interpreter->runInit();
+}

@@ -1,0 +1,301 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Diagnostics.h"
+#include "base/Settings.h"
+#include "driver/Assembler.h"
+#include "vesk/DefinitionContext.h"
+
+// The listing in the ZEVAN v3.0 format: every line with its address and machine code in
+// hexadecimal, the macro structure, and the breakpoints that survive for the simulator.
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void appendBlanks(std::string& out, long long count) {
+    out.append(static_cast<std::size_t>(std::max(0LL, count)), ' ');
+}
+
+// One memory word of '0' and '1' as upper-case hexadecimal of at least `digits` digits.
+void appendWordHex(std::string& out, const char* word, std::size_t size, int digits) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    const std::size_t hexDigits = (size + 3) / 4;
+    const std::size_t wanted = static_cast<std::size_t>(std::max(0, digits));
+    if (hexDigits < wanted) {
+        out.append(wanted - hexDigits, '0');
+    }
+    // The first digit takes the bits that the padding to whole digits leaves over.
+    std::size_t i = 0;
+    std::size_t take = size % 4 == 0 ? 4 : size % 4;
+    for (std::size_t d = 0; d < hexDigits; ++d) {
+        int value = 0;
+        for (std::size_t k = 0; k < take; ++k, ++i) {
+            value = value * 2 + (word[i] == '1' ? 1 : 0);
+        }
+        out += kDigits[value];
+        take = 4;
+    }
+}
+
+// Where the memory words of a machine code text stand, the rightmost first: that is the
+// order of the listing.
+struct WordSpan {
+    std::size_t start;
+    std::size_t size;
+};
+
+void reversedWords(const std::string& machineCode, std::vector<WordSpan>& words) {
+    words.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t mark = machineCode.find('#', start);
+        const std::size_t end = mark == std::string::npos ? machineCode.size() : mark;
+        words.push_back({start, end - start});
+        if (mark == std::string::npos) {
+            break;
+        }
+        start = mark + 1;
+    }
+    std::reverse(words.begin(), words.end());
+}
+
+// The words [from, to) separated by blanks; returns the length appended.
+std::size_t appendWords(std::string& out, const std::string& machineCode,
+                        const std::vector<WordSpan>& words, std::size_t from, std::size_t to,
+                        int digits) {
+    const std::size_t before = out.size();
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) {
+            out += ' ';
+        }
+        appendWordHex(out, machineCode.data() + words[i].start, words[i].size, digits);
+    }
+    return out.size() - before;
+}
+
+std::uint64_t rowKey(long long row, long long macroRow) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+           static_cast<std::uint32_t>(macroRow);
+}
+
+// The breakpoint list, consumed as the lines are written: entries are dropped by the line
+// they name and by their mark, and the rest keep their order.
+class BreakpointFilter {
+public:
+    explicit BreakpointFilter(std::vector<Breakpoint>& breakpoints)
+        : m_breakpoints(breakpoints), m_removed(breakpoints.size(), false) {
+        for (std::size_t i = 0; i < breakpoints.size(); ++i) {
+            const long long line = std::llabs(static_cast<long long>(breakpoints[i].line));
+            m_byLine[rowKey(line, breakpoints[i].macroLine)].push_back(i);
+        }
+    }
+
+    // Drops the entries of this line: all of them, or only those whose mark is `mark`.
+    void drop(const OriginalAssemblyLine& line, bool everyMark, bool mark) {
+        const auto found =
+            m_byLine.find(rowKey(line.originalRowIndex.toInt32(), line.macroRowIndex.toInt32()));
+        if (found == m_byLine.end()) {
+            return;
+        }
+        for (const std::size_t i : found->second) {
+            if (everyMark || m_breakpoints[i].mark == mark) {
+                m_removed[i] = true;
+            }
+        }
+    }
+
+    // Leaves the surviving entries in the list.
+    void finish() {
+        std::vector<Breakpoint> kept;
+        for (std::size_t i = 0; i < m_breakpoints.size(); ++i) {
+            if (!m_removed[i]) {
+                kept.push_back(m_breakpoints[i]);
+            }
+        }
+        m_breakpoints.swap(kept);
+    }
+
+private:
+    std::vector<Breakpoint>& m_breakpoints;
+    std::vector<bool> m_removed;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_byLine;
+};
+
+// A name beside `target` that no file has yet.
+fs::path temporaryBeside(const fs::path& target) {
+    for (int attempt = 0;; ++attempt) {
+        fs::path candidate = target;
+        candidate += ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec) {
+            return candidate;
+        }
+        if (attempt > 1000) {
+            return {};
+        }
+    }
+}
+
+// Writes the whole listing; true when at least one line has machine code.
+bool writeListing(std::ostream& out, const Assembler::LineList& lines,
+                  const Settings& settings, const std::string& programPathUtf8,
+                  std::vector<Breakpoint>& breakpoints) {
+    const int addressWidth = settings.addressWidth;
+    const int wordWidth = settings.memoryWordWidth;
+    const int wordsPerLine = std::max(1, settings.wordsPerLine);
+    const int addressDigits = (addressWidth + 3) / 4;
+    const int wordDigits = (wordWidth + 3) / 4;
+    // The column, after the line prefix, at which every line's ';' stands.
+    const long long codeColumn =
+        static_cast<long long>(wordsPerLine) * wordDigits + wordsPerLine + 2 + addressDigits;
+
+    out << "# ZEVAN v3.0 output file\n#\n";
+    out << "# Processor name: " << settings.processorName << "\n#\n";
+    out << wordWidth << " ; memory word width\n#\n";
+    out << addressWidth << " ; address width\n#\n#\n";
+    out << "# Original file: " << programPathUtf8 << "\n#\n#\n";
+
+    BreakpointFilter filter(breakpoints);
+    bool hasMachineCode = false;
+    // Lines are put together in one buffer that goes out in large pieces.
+    constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+    std::string text;
+    text.reserve(2 * kFlushSize);
+    std::vector<WordSpan> words;
+    for (const OriginalAssemblyLine& line : lines) {
+        if (text.size() >= kFlushSize) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+        text += '<';
+        text += line.originalRowIndex.toDecimal();
+        text += ',';
+        text += line.macroRowIndex.toDecimal();
+        text += ">\t";
+        if (line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
+            line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow) {
+            text += line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ? "MB" : "ME";
+            appendBlanks(text, codeColumn - 2);
+            text += ';';
+            text += line.assemblyLine;
+            text += '\n';
+            continue;
+        }
+        if (line.machineCode.empty()) {
+            appendBlanks(text, codeColumn);
+            text += ';';
+            text += line.assemblyLine;
+            text += '\n';
+            filter.drop(line, true, false);
+            continue;
+        }
+
+        hasMachineCode = true;
+        reversedWords(line.machineCode, words);
+        const std::size_t perLine = static_cast<std::size_t>(wordsPerLine);
+        const std::size_t first = std::min(words.size(), perLine);
+        const std::string address = line.address.toBase(16, addressWidth);
+        text += address;
+        text += line.outputMark ? ' ' : '!';
+        text += ' ';
+        const std::size_t firstWidth =
+            appendWords(text, line.machineCode, words, 0, first, wordDigits);
+        text += ' ';
+        appendBlanks(text, codeColumn - 3 - static_cast<long long>(address.size()) -
+                               static_cast<long long>(firstWidth));
+        text += ';';
+        text += line.assemblyLine;
+        text += '\n';
+        for (std::size_t from = first; from < words.size(); from += perLine) {
+            text += '|';
+            appendBlanks(text, addressDigits + 1);
+            appendWords(text, line.machineCode, words, from, std::min(words.size(), from + perLine),
+                        wordDigits);
+            text += '\n';
+        }
+        filter.drop(line, false, line.outputMark);
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    filter.finish();
+
+    out << "#\n# Debug Data\n#\n.debug:\n";
+    for (const Breakpoint& breakpoint : breakpoints) {
+        out << '<' << (breakpoint.mark ? "!" : "") << breakpoint.line << ',' << breakpoint.macroLine
+            << "> ";
+    }
+    out << "\n#\n#\n# Assembling: OK";
+    return hasMachineCode;
+}
+
+}  // namespace
+
+int Assembler::writeOutputFile(DefinitionContext& definition,
+                               std::vector<Breakpoint>& breakpoints) {
+    const std::string& programPath = m_diagnostics.programPathLocal();
+    const fs::path target = programPath.empty()
+                                ? fs::path()
+                                : fs::path(programPath.substr(0, programPath.size() - 1) + "e");
+    std::error_code ec;
+    // The listing is written beside the target and moved into place only when complete, so
+    // that a failed write never replaces a good listing with a truncated one.
+    const fs::path temporary =
+        target.empty() || fs::is_directory(target, ec) ? fs::path() : temporaryBeside(target);
+    std::ofstream output;
+    if (!temporary.empty()) {
+        output.open(temporary, std::ios::binary | std::ios::trunc);
+    }
+    if (!output.is_open()) {
+        m_diagnostics.print("\nUnable to create output file!");
+        return -1;
+    }
+
+    bool hasMachineCode = false;
+    try {
+        hasMachineCode = writeListing(output, m_lines, definition.settings(),
+                                      m_diagnostics.programPathUtf8(), breakpoints);
+    } catch (...) {
+        output.close();
+        fs::remove(temporary, ec);
+        throw;
+    }
+
+    output.flush();
+    bool failed = output.fail();
+    output.close();
+    failed = failed || output.fail();
+    if (!failed) {
+        fs::rename(temporary, target, ec);
+        failed = static_cast<bool>(ec);
+    }
+    if (failed) {
+        fs::remove(temporary, ec);
+        m_diagnostics.print("\nWriting to the output file failed!");
+        return -1;
+    }
+    if (hasMachineCode) {
+        m_diagnostics.print("Output file successfully generated!");
+        return 0;
+    }
+    m_diagnostics.print("Output file successfully generated, but it does not contain machine code!");
+    return 1;
+}
+
+bool Assembler::writeListingText(const DefinitionContext& definition,
+                                 std::vector<Breakpoint>& breakpoints,
+                                 std::string& listing) const {
+    std::ostringstream output;
+    const bool hasMachineCode = writeListing(output, m_lines, definition.settings(),
+                                             m_diagnostics.programPathUtf8(), breakpoints);
+    listing = std::move(output).str();
+    return hasMachineCode;
+}

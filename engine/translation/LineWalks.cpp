@@ -1,0 +1,126 @@
+#include "translation/Assembly.h"
+
+#include "base/Diagnostics.h"
+
+// Walks over the line list that the assembly passes and VESK code need: finding a line by its
+// row indexes, and the labels written alone on the rows before a line.
+
+namespace {
+
+std::uint64_t lineKey(const BinaryNumber& row, const BinaryNumber& macroRow) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.toInt32())) << 32) |
+           static_cast<std::uint32_t>(macroRow.toInt32());
+}
+
+bool hasLabel(const OriginalAssemblyLine& line) {
+    return line.labelFieldType != OriginalAssemblyLine::EmptyLabel && !line.labelField.empty();
+}
+
+// Rows that a walk back to the labels of a line passes over: rows with neither label nor
+// instruction, and the call and end rows that frame a macro expansion.
+bool isPassedOver(const OriginalAssemblyLine& line) {
+    return (line.mnemonicRowType == OriginalAssemblyLine::EmptyRow && !hasLabel(line)) ||
+           line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
+           line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow;
+}
+
+bool isLabelOnly(const OriginalAssemblyLine& line) {
+    return line.mnemonicRowType == OriginalAssemblyLine::EmptyRow && hasLabel(line);
+}
+
+}  // namespace
+
+Assembly::LineIterator Assembly::findLine(const BinaryNumber& row, const BinaryNumber& macroRow) {
+    const std::uint64_t key = lineKey(row, macroRow);
+    if (m_currentLine &&
+        lineKey((*m_currentLine)->originalRowIndex, (*m_currentLine)->macroRowIndex) == key) {
+        return *m_currentLine;
+    }
+    if (m_indexedLineCount != m_lines.size()) {
+        m_lineIndex.clear();
+        m_lineIndex.reserve(m_lines.size());
+        for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
+            m_lineIndex.emplace(lineKey(it->originalRowIndex, it->macroRowIndex), it);
+        }
+        m_indexedLineCount = m_lines.size();
+    }
+    const auto found = m_lineIndex.find(key);
+    return found == m_lineIndex.end() ? m_lines.end() : found->second;
+}
+
+void Assembly::registerLocationCounterMove(const BinaryNumber& row, const BinaryNumber& macroRow,
+                                            const BinaryNumber& newLocationCounter) {
+    const LineIterator line = findLine(row, macroRow);
+    if (line == m_lines.end()) {
+        // The row numbers come from the line being translated, so this is the engine's fault.
+        m_diagnostics.fatalError("in", row.toDecimal(), macroRow.toDecimal(),
+                                 "Fatal error: Assembler doesn't work correctly:\nThe line whose location "
+                                 "counter moved isn't found!");
+    }
+    if (hasLabel(*line)) {
+        LabelTable* entry = m_labelTable.find(line->labelField);
+        if (!entry) {
+            line->reportFatal("Fatal error: trying to update value of non-existent label.");
+        }
+        entry->setValue(newLocationCounter);
+    }
+    for (auto before = line; before != m_lines.begin();) {
+        --before;
+        if (isPassedOver(*before)) {
+            continue;
+        }
+        if (isLabelOnly(*before)) {
+            if (LabelTable* entry = m_labelTable.find(before->labelField)) {
+                entry->setValue(newLocationCounter);
+            }
+        }
+        break;
+    }
+}
+
+std::vector<const OriginalAssemblyLine*> Assembly::precedingLabelRows() {
+    std::vector<const OriginalAssemblyLine*> rows;
+    if (!m_currentLine) {
+        return rows;
+    }
+    for (auto before = *m_currentLine; before != m_lines.begin();) {
+        --before;
+        if (isPassedOver(*before)) {
+            continue;
+        }
+        if (!isLabelOnly(*before)) {
+            break;
+        }
+        rows.push_back(&*before);
+    }
+    return rows;
+}
+
+BinaryNumber Assembly::findPrecedingLabels() {
+    return BinaryNumber::fromInt(static_cast<std::int64_t>(precedingLabelRows().size()));
+}
+
+void Assembly::updatePrecedingLabels(const BinaryNumber& value) {
+    for (const OriginalAssemblyLine* row : precedingLabelRows()) {
+        // A label that was refused has no entry to update.
+        if (LabelTable* entry = m_labelTable.find(row->labelField)) {
+            entry->setValue(value);
+        }
+    }
+}
+
+const PieceList* Assembly::currentPieces() const {
+    return m_currentLine ? &(*m_currentLine)->currentPieces() : nullptr;
+}
+
+void Assembly::updateCurrentLabel(const BinaryNumber& value) {
+    if (!m_currentLine) {
+        return;
+    }
+    const OriginalAssemblyLine& line = **m_currentLine;
+    LabelTable* entry = line.labelField.empty() ? nullptr : m_labelTable.find(line.labelField);
+    if (!entry) {
+        line.reportFatal("Fatal error: trying to update value of non-existent label.");
+    }
+    entry->setValue(value);
+}

@@ -1,0 +1,14 @@
+#include "vesk/check/SemanticError.h"
+
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+
+std::string semanticErrorText(int line, const std::string& message) {
+    return "VESK-Semantic error, line " + std::to_string(line) + ": " + message + "\n";
+}
+
+void throwSemanticError(Diagnostics& diagnostics, int line, const std::string& message) {
+    std::string text = semanticErrorText(line, message);
+    diagnostics.logSemanticError(text);
+    throw SemanticException{std::move(text)};
+}

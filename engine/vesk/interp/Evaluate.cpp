@@ -1,0 +1,243 @@
+// Evaluation of expression nodes: the operators, names, calls and replacement references.
+
+#include "vesk/front/Ast.h"
+#include "vesk/interp/AssemblingServices.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/BuiltIns.h"
+#include "vesk/interp/ExecutionContext.h"
+#include "vesk/interp/Interpreter.h"
+#include "vesk/interp/NodeRuntime.h"
+#include "vesk/interp/MachineCodePieces.h"
+
+namespace {
+
+BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber& r,
+                         ExecutionContext& context) {
+    switch (op) {
+        case Operator::LogOr:
+            return BinaryNumber::logicalOr(l, r);
+        case Operator::LogXor:
+            return BinaryNumber::logicalXor(l, r);
+        case Operator::LogAnd:
+            return BinaryNumber::logicalAnd(l, r);
+        case Operator::BitOr:
+            return l | r;
+        case Operator::BitXor:
+            return l ^ r;
+        case Operator::BitAnd:
+            return l & r;
+        case Operator::Equal:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) == 0);
+        case Operator::NotEqual:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) != 0);
+        case Operator::Less:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) < 0);
+        case Operator::LessEqual:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) <= 0);
+        case Operator::Greater:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) > 0);
+        case Operator::GreaterEqual:
+            return BinaryNumber::truth(BinaryNumber::compare(l, r) >= 0);
+        case Operator::ShiftLeft:
+        case Operator::ShiftRight:
+        case Operator::ShiftRightLogical:
+            try {
+                const int32_t count = r.toInt32();
+                return op == Operator::ShiftLeft    ? l.shiftLeft(count)
+                       : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
+                                                    : l.shiftRightLogical(count);
+            } catch (const ShiftCountError& refusal) {
+                context.fail(refusal.message);
+            }
+        case Operator::Plus:
+            return l + r;
+        case Operator::Minus:
+            return l - r;
+        case Operator::Multiply:
+            return l * r;
+        case Operator::Divide:
+            return l / r;
+        case Operator::Remainder:
+            return l % r;
+        case Operator::None:
+        case Operator::Not:
+        case Operator::Complement:
+        case Operator::Negate:
+            break;
+    }
+    return l;
+}
+
+// The value of a replacement of the current line; `selection` is the translation chosen by
+// name[index], or null.
+BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
+                              ExecutionContext& context) {
+    const MachineCodeBase& piece = findCurrentPiece(name, context);
+    if (piece.isStringReplacement()) {
+        context.fail(
+            "String replacement cannot be used directly (only together with getChar and "
+            "lengthOf)!");
+    }
+    if (piece.isIntegerReplacement() || piece.isIndexReplacement() || piece.isRealReplacement()) {
+        if (selection) {
+            context.fail("Number replacements only have 1 translation mode!");
+        }
+        if (piece.isIntegerReplacement()) {
+            return static_cast<const MachineCodeIntegerRepl&>(piece).value();
+        }
+        if (piece.isIndexReplacement()) {
+            return static_cast<const MachineCodeIndexRepl&>(piece).value();
+        }
+        return static_cast<const MachineCodeRealRepl&>(piece).value();
+    }
+
+    std::string bits;
+    if (piece.isSignReplacement()) {
+        const auto& sign = static_cast<const MachineCodeSignRepl&>(piece);
+        int translation = 0;
+        if (selection) {
+            if (sign.translationCount() <= 1) {
+                context.fail("Trying to index translation mode, when there is only one mode!");
+            }
+            translation = selection->toInt32();
+        } else if (sign.translationCount() > 1) {
+            context.fail(
+                "In sign replacement with multiple translations modes, one of the modes "
+                "must be selected!");
+        }
+        if (translation < 0 || translation >= sign.translationCount()) {
+            context.fail("Couldn't find machine code for inline replacement!");
+        }
+        bits = sign.bits(translation);
+        if (bits.find('#') != std::string::npos) {
+            context.fail("Selected machine code contains '#' !");
+        }
+        if (!sign.hasPlainLength(translation)) {
+            context.fail("There is no machine code length for selected way of translation!");
+        }
+    } else {
+        bits = static_cast<const MachineCodeVESKBlock&>(piece).bits();
+        if (bits.find('#') != std::string::npos) {
+            context.fail("Selected machine code contains '#' !");
+        }
+    }
+    // The machine code read as a number: its first bit is the sign bit.
+    return bits.empty() ? BinaryNumber() : BinaryNumber::fromBits(std::move(bits));
+}
+
+void bindName(Atom& atom, ExecutionContext& context) {
+    RuntimeBinding& binding = atom.runtimeBinding();
+    const std::string& name = atom.name();
+    const Interpreter& interpreter = context.interpreter();
+    BuiltinVariable variable;
+    if (const int slot = context.findLocal(name); slot >= 0) {
+        binding.index = slot;
+        binding.kind = kBoundLocal;
+    } else if (Variable* global = interpreter.findGlobal(name)) {
+        binding.target = global;
+        binding.kind = kBoundGlobal;
+    } else if (findBuiltinVariable(name, variable)) {
+        binding.index = static_cast<int>(variable);
+        binding.kind = kBoundBuiltinVariable;
+    } else {
+        BuiltinFunction function;
+        if (interpreter.findFunction(name) || findBuiltinFunction(name, function)) {
+            context.fail("function is trying to be used as an variable!");
+        }
+        binding.kind = kBoundReplacement;
+    }
+}
+
+BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
+    RuntimeBinding& binding = atom.runtimeBinding();
+    if (binding.kind == kUnbound) {
+        bindName(atom, context);
+    }
+    switch (binding.kind) {
+        case kBoundLocal:
+            return context.local(binding.index);
+        case kBoundGlobal:
+            return static_cast<Variable*>(binding.target)->value();
+        case kBoundBuiltinVariable: {
+            const auto variable = static_cast<BuiltinVariable>(binding.index);
+            if (context.calledFromInit() && isLineDependent(variable)) {
+                context.fail(std::string("Forbidden use of const/var ") +
+                             builtinVariableName(variable) +
+                             " (it is used in function which is called from globals/init "
+                             "blocks)");
+            }
+            return builtinValue(context.interpreter().builtIns(), variable);
+        }
+        default:
+            return replacementValue(atom.name(), nullptr, context);
+    }
+}
+
+}  // namespace
+
+const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context) {
+    const Interpreter& interpreter = context.interpreter();
+    const AssemblingServices* services = interpreter.services();
+    const PieceList* pieces = services ? services->currentPieces() : nullptr;
+    if (const MachineCodeBase* piece = pieces ? findPiece(*pieces, name) : nullptr) {
+        return *piece;
+    }
+    if (interpreter.isReplacementName(name)) {
+        context.fail("Couldn't find machine code for inline replacement!");
+    }
+    context.fail("'" + name + "' is not a variable, a built-in or a replacement of the line!");
+}
+
+BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
+                                      ExecutionContext& context) {
+    // A level without a right operand only passes the value on: only nodes that apply an
+    // operator keep it in their value slot, which spares a copy per grammar level.
+    BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
+    if (!right) {
+        return l;
+    }
+    const BinaryNumber r = right->evaluate(context);
+    BinaryNumber result = applyBinary(node.op(), l, r, context);
+    node.setValue(result);
+    return result;
+}
+
+BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
+    const BinaryNumber operand =
+        operandExpression() ? operandExpression()->evaluate(context) : BinaryNumber();
+    BinaryNumber result;
+    switch (op()) {
+        case Operator::Not:
+            result = operand.logicalNot();
+            break;
+        case Operator::Complement:
+            result = ~operand;
+            break;
+        case Operator::Negate:
+            result = -operand;
+            break;
+        default:
+            result = operand;
+            break;
+    }
+    return result;
+}
+
+BinaryNumber Atom::evaluate(ExecutionContext& context) {
+    BinaryNumber result;
+    switch (kind()) {
+        case Kind::Constant:
+            result = constant();
+            break;
+        case Kind::Name:
+            result = nameValue(*this, context);
+            break;
+        case Kind::Call:
+            result = runCall(*call(), context, true);
+            break;
+        case Kind::IndexedReplacement:
+            result = replacementValue(name(), &indexedReplacement()->translationIndex(), context);
+            break;
+    }
+    return result;
+}

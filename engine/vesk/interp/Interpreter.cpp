@@ -1,0 +1,240 @@
+#include "vesk/interp/Interpreter.h"
+
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltIns.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/ExecutionContext.h"
+#include "base/Diagnostics.h"
+
+namespace {
+
+std::uintptr_t stackPosition() {
+    volatile char marker = 0;
+    return reinterpret_cast<std::uintptr_t>(&marker);
+}
+
+std::uintptr_t distance(std::uintptr_t a, std::uintptr_t b) {
+    return a > b ? a - b : b - a;
+}
+
+const std::string& replacementName(const Replacement& replacement) {
+    static const std::string none;
+    switch (replacement.replacementKind()) {
+        case ReplacementKind::Integer:
+            return static_cast<const Integer&>(replacement).name();
+        case ReplacementKind::Index:
+            return static_cast<const IndexReplacement&>(replacement).name();
+        case ReplacementKind::Real:
+            return static_cast<const RealNumber&>(replacement).name();
+        case ReplacementKind::String:
+            return static_cast<const StringReplacement&>(replacement).name();
+        case ReplacementKind::KeywordsGroup:
+            return static_cast<const KeywordsGroup&>(replacement).name();
+        case ReplacementKind::Sign:
+            break;
+    }
+    return none;
+}
+
+}  // namespace
+
+// Marks the outermost entry into VESK code, where the stack budget is measured from.
+class Interpreter::EntryGuard {
+public:
+    explicit EntryGuard(Interpreter& interpreter) : m_interpreter(interpreter) {
+        if (m_interpreter.m_entryDepth++ == 0) {
+            m_interpreter.m_stackBase = stackPosition();
+            m_interpreter.m_callDepth = 0;
+        }
+    }
+    ~EntryGuard() { --m_interpreter.m_entryDepth; }
+    EntryGuard(const EntryGuard&) = delete;
+    EntryGuard& operator=(const EntryGuard&) = delete;
+
+private:
+    Interpreter& m_interpreter;
+};
+
+// One level of user function calls; refuses a level beyond the limits.
+class Interpreter::CallGuard {
+public:
+    CallGuard(Interpreter& interpreter, const ExecutionContext& caller)
+        : m_interpreter(interpreter) {
+        if (m_interpreter.m_callDepth >= kMaxCallDepth ||
+            (m_interpreter.m_entryDepth > 0 &&
+             distance(stackPosition(), m_interpreter.m_stackBase) > kStackBudget)) {
+            caller.fail(kTooDeepMessage);
+        }
+        ++m_interpreter.m_callDepth;
+    }
+    ~CallGuard() { --m_interpreter.m_callDepth; }
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+
+private:
+    Interpreter& m_interpreter;
+};
+
+Interpreter::Interpreter(Program& program, Settings& settings, BuiltInValues& builtIns,
+                         Diagnostics& diagnostics, AssemblingServices* services)
+    : m_program(program),
+      m_settings(settings),
+      m_builtIns(builtIns),
+      m_diagnostics(diagnostics),
+      m_services(services) {
+    if (const FunctionsBlock* functions = program.functions()) {
+        for (const auto& function : functions->functions()) {
+            m_functions.emplace(function->name(), function.get());
+        }
+    }
+    if (const GlobalsBlock* globals = program.globals()) {
+        for (const auto& variable : globals->variables()) {
+            m_globals.emplace(variable->name(), variable.get());
+        }
+    }
+    const AbstractReplacementsBlock* blocks[] = {program.integers(),     program.indexes(),
+                                                 program.reals(),        program.strings(),
+                                                 program.replacements(), program.keywords()};
+    for (const AbstractReplacementsBlock* block : blocks) {
+        if (!block) {
+            continue;
+        }
+        for (const auto& replacement : block->replacements()) {
+            if (replacement->replacementKind() == ReplacementKind::Sign) {
+                for (const std::string& name :
+                     static_cast<const SignReplacement&>(*replacement).names()) {
+                    m_replacements.emplace(name, replacement.get());
+                }
+            } else {
+                m_replacements.emplace(replacementName(*replacement), replacement.get());
+            }
+        }
+    }
+}
+
+void Interpreter::startAssembling() {
+    m_diagnostics.setErrorCounter(&m_builtIns.errorCounter);
+    m_builtIns.asmLC = BinaryNumber();
+    m_builtIns.defaultBase = BinaryNumber::fromInt(10);
+    m_builtIns.errorCounter = BinaryNumber();
+    m_settingsResetPending = true;
+    initialiseGlobals();
+}
+
+void Interpreter::initialiseGlobals() {
+    const GlobalsBlock* globals = m_program.globals();
+    if (!globals) {
+        return;
+    }
+    for (const auto& variable : globals->variables()) {
+        variable->setValue(BinaryNumber());
+    }
+    EntryGuard entry(*this);
+    ExecutionContext context(*this, true);
+    for (const auto& variable : globals->variables()) {
+        if (Expression* initialiser = variable->initialiser()) {
+            context.setLine(variable->line());
+            variable->setValue(initialiser->evaluate(context));
+        }
+    }
+}
+
+void Interpreter::runInit() {
+    runInitBlock(m_program.init());
+}
+
+void Interpreter::runFirstPassInit() {
+    runInitBlock(m_program.firstPassInit());
+}
+
+void Interpreter::runSecondPassInit() {
+    runInitBlock(m_program.secondPassInit());
+}
+
+template <class Block>
+void Interpreter::runInitBlock(Block* block) {
+    if (!block) {
+        return;
+    }
+    EntryGuard entry(*this);
+    ExecutionContext context(*this, true);
+    runBody(context, *block, *block);
+}
+
+std::string Interpreter::runVeskBlock(VeskBlock& block) {
+    EntryGuard entry(*this);
+    ExecutionContext context(*this, false);
+    runBody(context, block, block);
+    return std::move(context.output());
+}
+
+void Interpreter::runBody(ExecutionContext& context, const InterfaceVariableSequence& variables,
+                          const InterfaceCommandSequence& commands) {
+    context.makeLocals(nullptr, variables.variables());
+    int slot = 0;
+    for (const auto& variable : variables.variables()) {
+        if (Expression* initialiser = variable->initialiser()) {
+            context.setLine(variable->line());
+            context.local(slot) = initialiser->evaluate(context);
+        }
+        ++slot;
+    }
+    executeCommands(commands, context);
+}
+
+Function* Interpreter::findFunction(const std::string& name) const {
+    const auto found = m_functions.find(name);
+    return found == m_functions.end() ? nullptr : found->second;
+}
+
+Variable* Interpreter::findGlobal(const std::string& name) const {
+    const auto found = m_globals.find(name);
+    return found == m_globals.end() ? nullptr : found->second;
+}
+
+bool Interpreter::isReplacementName(const std::string& name) const {
+    return m_replacements.count(name) != 0;
+}
+
+BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& call,
+                                       ExecutionContext& caller) {
+    const auto& arguments = call.arguments();
+    const auto& parameters = function.parameters();
+    if (arguments.size() != parameters.size()) {
+        caller.fail("invalid number of arguments!");
+    }
+    // The arguments are evaluated in the caller, straight into the callee's parameters.
+    ExecutionContext callee(*this, caller.calledFromInit());
+    callee.makeLocals(&parameters, function.variables());
+    int slot = 0;
+    for (const auto& argument : arguments) {
+        callee.local(slot++) = argument->evaluate(caller);
+    }
+
+    CallGuard level(*this, caller);
+    for (const auto& variable : function.variables()) {
+        if (Expression* initialiser = variable->initialiser()) {
+            callee.setLine(variable->line());
+            callee.local(slot) = initialiser->evaluate(callee);
+        }
+        ++slot;
+    }
+    executeCommands(function, callee);
+    appendMachineCode(caller, std::move(callee.output()));
+    return callee.returnValue();
+}
+
+bool Interpreter::takeSettingsReset() {
+    const bool pending = m_settingsResetPending;
+    m_settingsResetPending = false;
+    return pending;
+}
+
+void executeCommands(const InterfaceCommandSequence& commands, ExecutionContext& context) {
+    for (const auto& command : commands.commands()) {
+        command->execute(context);
+        if (context.returned()) {
+            return;
+        }
+    }
+}

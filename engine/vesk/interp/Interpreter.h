@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "base/BinaryNumber.h"
+
+class AssemblingServices;
+class Diagnostics;
+class ExecutionContext;
+class Function;
+class FunctionCall;
+class InterfaceCommandSequence;
+class InterfaceVariableSequence;
+class Program;
+class Replacement;
+class Settings;
+class Variable;
+class VeskBlock;
+struct BuiltInValues;
+
+// Runs the VESK code of a loaded definition for one assembling: the globals block's
+// initialisers, the init blocks, and the machine-code blocks of the templates for each program
+// line. The tree's nodes evaluate and execute themselves; this object holds what they share:
+// the definition's globals, functions and settings, the built-in values, the assembling's
+// services, and the limits on recursion.
+class Interpreter {
+public:
+    // Function calls nested deeper than this end with kTooDeepMessage.
+    static constexpr int kMaxCallDepth = 1000;
+    // The stack that running VESK code may take, measured from the entry point; deep
+    // expressions make frames of very different sizes, so the call depth alone cannot bound it.
+    static constexpr std::uintptr_t kStackBudget = 4u << 20;
+    static constexpr const char* kTooDeepMessage =
+        "Function calls are nested too deeply (at most 1000 nested calls and 4 MB of stack): "
+        "endless recursion?";
+
+    // `services` may be null while no line is translated (only globals and init blocks run).
+    // What the definition's code prints and counts goes to `diagnostics`.
+    Interpreter(Program& program, Settings& settings, BuiltInValues& builtIns,
+                Diagnostics& diagnostics, AssemblingServices* services = nullptr);
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    void setServices(AssemblingServices* services) { m_services = services; }
+
+    // The start of an assembling: asmLC 0, defaultBase 10, errorCounter 0 and made the error
+    // counter of the diagnostics; globals set from their initialisers; the next settings
+    // command resets the settings record. Call it before runInit.
+    void startAssembling();
+    // Every global back to 0, then each initialiser in order (an initialiser sees the globals
+    // before it with their new values).
+    void initialiseGlobals();
+
+    // The init blocks: declarations and commands, as code that runs for no program line.
+    // Absent optional blocks do nothing.
+    void runInit();
+    void runFirstPassInit();
+    void runSecondPassInit();
+
+    // Runs a machine-code block for the current line and returns what it emitted.
+    std::string runVeskBlock(VeskBlock& block);
+
+    // For the nodes.
+    Program& program() const { return m_program; }
+    Settings& settings() const { return m_settings; }
+    BuiltInValues& builtIns() const { return m_builtIns; }
+    AssemblingServices* services() const { return m_services; }
+    Diagnostics& diagnostics() const { return m_diagnostics; }
+    Function* findFunction(const std::string& name) const;
+    Variable* findGlobal(const std::string& name) const;
+    // Whether the definition declares a replacement (of any kind) called `name`.
+    bool isReplacementName(const std::string& name) const;
+
+    // Calls a user function with the arguments of `call`, evaluated in `caller`; the callee's
+    // output is appended to the caller's. Returns the return value (0 when none was given).
+    BinaryNumber callFunction(Function& function, const FunctionCall& call,
+                              ExecutionContext& caller);
+
+    // Settings commands reset the record once per assembling, before the first one writes.
+    bool takeSettingsReset();
+
+private:
+    class EntryGuard;
+    class CallGuard;
+
+    // Declares a body's variables in `context` (their initialisers run in order) and runs its
+    // commands until one returns.
+    void runBody(ExecutionContext& context, const InterfaceVariableSequence& variables,
+                 const InterfaceCommandSequence& commands);
+    template <class Block>
+    void runInitBlock(Block* block);
+
+    Program& m_program;
+    Settings& m_settings;
+    BuiltInValues& m_builtIns;
+    Diagnostics& m_diagnostics;
+    AssemblingServices* m_services;
+    std::unordered_map<std::string, Function*> m_functions;
+    std::unordered_map<std::string, Variable*> m_globals;
+    std::unordered_map<std::string, const Replacement*> m_replacements;
+    bool m_settingsResetPending = true;
+    int m_callDepth = 0;
+    int m_entryDepth = 0;
+    std::uintptr_t m_stackBase = 0;
+};
+
+// Runs the commands of a body in order, stopping when one of them returns.
+void executeCommands(const InterfaceCommandSequence& commands, ExecutionContext& context);

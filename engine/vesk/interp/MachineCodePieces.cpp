@@ -1,0 +1,189 @@
+#include "vesk/interp/MachineCodePieces.h"
+
+#include "vesk/front/AstReplacements.h"
+#include "base/Diagnostics.h"
+
+namespace {
+
+// Exactly `width` bits of the value; a declaration without a usable width gives no bits.
+std::string patternOf(const BinaryNumber& value, int width) {
+    return width >= 1 ? value.resized(static_cast<size_t>(width)).bits() : std::string();
+}
+
+}  // namespace
+
+MachineCodeBase::~MachineCodeBase() = default;
+
+void MachineCodeBase::clearKinds() {
+    m_isVeskBlock = false;
+    m_isStringReplacement = false;
+    m_isIntegerReplacement = false;
+    m_isRealReplacement = false;
+    m_isIndexReplacement = false;
+    m_isSignReplacement = false;
+}
+
+void MachineCodeBase::setVeskBlock() {
+    clearKinds();
+    m_isVeskBlock = true;
+}
+
+void MachineCodeBase::setStringReplacement() {
+    clearKinds();
+    m_isStringReplacement = true;
+}
+
+void MachineCodeBase::setIntegerReplacement() {
+    clearKinds();
+    m_isIntegerReplacement = true;
+}
+
+void MachineCodeBase::setRealReplacement() {
+    clearKinds();
+    m_isRealReplacement = true;
+}
+
+void MachineCodeBase::setIndexReplacement() {
+    clearKinds();
+    m_isIndexReplacement = true;
+}
+
+void MachineCodeBase::setSignReplacement() {
+    clearKinds();
+    m_isSignReplacement = true;
+}
+
+const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& name) {
+    for (const auto& piece : pieces) {
+        if (piece->name() == name) {
+            return piece.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string extractBits(const std::string& bits, int lower, int higher) {
+    std::string out;
+    if (bits.empty() || lower < 0 || higher < lower) {
+        return out;
+    }
+    const int length = static_cast<int>(bits.size());
+    out.reserve(static_cast<size_t>(higher - lower + 1));
+    for (int k = higher; k >= lower; --k) {
+        out += k >= length ? bits[0] : bits[static_cast<size_t>(length - 1 - k)];
+    }
+    return out;
+}
+
+MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber value,
+                                               const Integer* declaration)
+    : MachineCodeBase(std::move(name)), m_declaration(declaration), m_value(std::move(value)) {
+    setIntegerReplacement();
+}
+
+int MachineCodeIntegerRepl::width() const {
+    return m_declaration ? m_declaration->width().toInt32() : 0;
+}
+
+std::string MachineCodeIntegerRepl::bits() const {
+    return patternOf(m_value, width());
+}
+
+std::string MachineCodeIntegerRepl::bits(int lower, int higher) const {
+    return extractBits(bits(), lower, higher);
+}
+
+MachineCodeIndexRepl::MachineCodeIndexRepl(std::string name, BinaryNumber value,
+                                           const IndexReplacement* declaration)
+    : MachineCodeBase(std::move(name)), m_declaration(declaration), m_value(std::move(value)) {
+    setIndexReplacement();
+}
+
+int MachineCodeIndexRepl::width() const {
+    return m_declaration ? m_declaration->width().toInt32() : 0;
+}
+
+std::string MachineCodeIndexRepl::bits() const {
+    return patternOf(m_value, width());
+}
+
+std::string MachineCodeIndexRepl::bits(int lower, int higher) const {
+    return extractBits(bits(), lower, higher);
+}
+
+MachineCodeRealRepl::MachineCodeRealRepl(std::string name, BinaryNumber value,
+                                         const RealNumber* declaration)
+    : MachineCodeBase(std::move(name)), m_declaration(declaration), m_value(std::move(value)) {
+    setRealReplacement();
+}
+
+int MachineCodeRealRepl::width() const {
+    return m_declaration && m_declaration->isIeee64() ? 64 : 32;
+}
+
+std::string MachineCodeRealRepl::bits() const {
+    return patternOf(m_value, width());
+}
+
+std::string MachineCodeRealRepl::bits(int lower, int higher) const {
+    return extractBits(bits(), lower, higher);
+}
+
+MachineCodeStringRepl::MachineCodeStringRepl(std::string name, std::vector<BinaryNumber> codes,
+                                             const StringReplacement* declaration)
+    : MachineCodeBase(std::move(name)), m_declaration(declaration), m_codes(std::move(codes)) {
+    setStringReplacement();
+}
+
+MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
+                                         std::vector<std::string> translations,
+                                         std::vector<bool> hasPlainLength)
+    : MachineCodeSignRepl(std::move(name), declaration,
+                          std::make_shared<const SignTranslations>(SignTranslations{
+                              std::move(translations), std::move(hasPlainLength)})) {}
+
+MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement* declaration,
+                                         std::shared_ptr<const SignTranslations> translations)
+    : MachineCodeBase(std::move(name)),
+      m_declaration(declaration),
+      m_translations(std::move(translations)) {
+    setSignReplacement();
+}
+
+bool MachineCodeSignRepl::hasPlainLength(int translation) const {
+    const std::vector<bool>& plain = m_translations->hasPlainLength;
+    return translation >= 0 && static_cast<size_t>(translation) < plain.size() &&
+           plain[static_cast<size_t>(translation)];
+}
+
+const std::string& MachineCodeSignRepl::bits(int translation) const {
+    return m_translations->texts.at(static_cast<size_t>(translation));
+}
+
+std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
+                                      int definitionLine, Diagnostics& diagnostics) const {
+    const std::string& text = bits(translation);
+    auto lookAt = [definitionLine] {
+        return ".\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
+    };
+    // A '#' is the more precise complaint: a translation with word marks cannot have a plain
+    // length either.
+    if (text.find('#') != std::string::npos) {
+        diagnostics.printAndFail(
+            "Fatal error: Bit extraction is forbidden from the sign replacement which contains "
+            "\"#\"" +
+            lookAt());
+    }
+    if (!hasPlainLength(translation)) {
+        diagnostics.printAndFail(
+            "Fatal error: Bit extraction is forbidden from the sign replacement without "
+            "definition of bit-length" +
+            lookAt());
+    }
+    return extractBits(text, lower, higher);
+}
+
+MachineCodeVESKBlock::MachineCodeVESKBlock(std::string name, std::string text)
+    : MachineCodeBase(std::move(name)), m_text(std::move(text)) {
+    setVeskBlock();
+}

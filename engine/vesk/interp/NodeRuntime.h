@@ -1,0 +1,30 @@
+#pragma once
+
+// Shared by the interpreter's node operations (Evaluate.cpp, Execute.cpp, BuiltIns.cpp); not
+// for other users.
+
+#include <string>
+
+#include "base/BinaryNumber.h"
+
+class ExecutionContext;
+class FunctionCall;
+class MachineCodeBase;
+
+// The codes kept in RuntimeBinding::kind.
+enum RuntimeBindingKind : int {
+    kUnbound = 0,
+    kBoundLocal,            // index: the slot
+    kBoundGlobal,           // target: the Variable
+    kBoundBuiltinVariable,  // index: the BuiltinVariable
+    kBoundReplacement,      // looked up by name among the current line's pieces on every run
+    kBoundFunction,         // target: the Function
+    kBoundBuiltinFunction,  // index: the BuiltinFunction
+    kBoundCommand,          // index: the node's own kind of printing or settings command
+};
+
+// Runs a call; `inExpression` asks for a value, which a void function cannot give.
+BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpression);
+
+// The current line's piece called `name`, or a runtime error.
+const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context);
