@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 
 install_missing
-build
+BUILD_TARGET="valtoris-asm valtoris-assembler valtoris_data" build
 
 EXAMPLE="$ROOT/examples/simple/program.a"
 BIN="$BUILD_DIR/bin"

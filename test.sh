@@ -12,8 +12,8 @@ stage_done() {
     stage_start=$SECONDS
 }
 
-install_missing
-build
+install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build -DVALTORIS_BUILD_TESTS=ON
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 stage_done "build and tests"
 
@@ -22,7 +22,7 @@ if [ -z "${CI:-}" ] && [ "${VALTORIS_FULL_TESTS:-0}" != 1 ]; then
 fi
 
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-BUILD_DIR="$ROOT/build-asan" build -DCMAKE_CXX_FLAGS="$SANITIZE" \
+BUILD_DIR="$ROOT/build-asan" build -DVALTORIS_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS="$SANITIZE" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 (cd "$ROOT/build-asan" &&
     QT_QPA_PLATFORM=offscreen \
@@ -32,7 +32,7 @@ BUILD_DIR="$ROOT/build-asan" build -DCMAKE_CXX_FLAGS="$SANITIZE" \
     ctest --output-on-failure -j"$(nproc)")
 stage_done "sanitizer build and tests"
 
-BUILD_DIR="$ROOT/build-fuzz" BUILD_TARGET=fuzzers build -DCMAKE_CXX_COMPILER=clang++ \
-    -DVALTORIS_FUZZ=ON
+BUILD_DIR="$ROOT/build-fuzz" BUILD_TARGET=fuzzers build -DVALTORIS_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -DVALTORIS_FUZZ=ON
 "$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz" "${VALTORIS_FUZZ_SECONDS:-60}"
 stage_done "fuzz build and run"

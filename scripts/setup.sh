@@ -5,13 +5,20 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-# clang and its runtime libraries (libFuzzer, the sanitizers) serve the fuzz stage of test.sh.
-PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev qtbase5-dev
-          python3 binutils-riscv64-linux-gnu cc65 binutils-avr clang libclang-rt-14-dev)
+# What building the two executables needs.
+PACKAGES=(cmake ninja-build g++ qtbase5-dev)
+# What the tests need besides: GoogleTest, the reference assemblers of the model comparisons
+# that do not install their own, and clang with its runtime libraries (libFuzzer, the
+# sanitizers) for the fuzz stage of test.sh.
+TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
+               clang libclang-rt-14-dev)
 
+# Installs the packages named, by default PACKAGES, that are not installed yet.
 install_missing() {
     local missing=()
-    for pkg in "${PACKAGES[@]}" "$@"; do
+    local wanted=("$@")
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+    for pkg in "${wanted[@]}"; do
         dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -23,9 +30,13 @@ install_missing() {
     fi
 }
 
+# Configures (every time, so that the options given always take effect; quick when nothing
+# changed) and builds BUILD_TARGET (a space-separated list; default: everything).
 build() {
-    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    fi
-    cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    local targets=()
+    for target in ${BUILD_TARGET:-}; do
+        targets+=(--target "$target")
+    done
+    cmake --build "$BUILD_DIR" -j"$(nproc)" "${targets[@]}"
 }
