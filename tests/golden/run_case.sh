@@ -10,7 +10,8 @@
 set -uo pipefail
 
 ASM="$1"
-CASE="$2"
+# Absolute, since the expected files are read after moving into the work folder.
+CASE="$(cd "$2" && pwd)"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 cp -r "$CASE"/. "$WORK"/
