@@ -24,8 +24,9 @@ seed() {
 }
 
 shopt -s nullglob globstar
+# The golden folder's own files are the definitions its cases share by include.
 seed fuzz_definition "$ROOT"/models/*/*.{vsk,assembler} "$ROOT"/examples/**/*.{vsk,assembler} \
-    "$ROOT"/tests/golden/*/*.{vsk,assembler}
+    "$ROOT"/tests/golden/*.{vsk,assembler} "$ROOT"/tests/golden/*/*.{vsk,assembler}
 seed fuzz_highlighter "$ROOT"/models/*/*.xml "$ROOT"/syntax-highlighters/*.xml
 mkdir -p "$WORK/fuzz_include/corpus"
 for file in "$ROOT"/tests/golden/*/*.{vsk,assembler} "$ROOT"/models/*/*.{vsk,assembler}; do

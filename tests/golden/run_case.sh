@@ -7,13 +7,22 @@
 #   expected.status  the exit status
 #   expected.e       optional; the exact listing program.e (absent: no listing may be written)
 # In the expected files @DIR@ stands for the folder the case runs in.
+#
+# Definitions that several cases share are plain files beside the case folders (a folder there
+# would be taken for a case); a case reaches one with a first line such as
+# #include "../toy-reversed-words.vsk". The case runs in a temporary folder whose parent gets
+# copies of those files, so the relative include resolves the same there as in the source tree.
 set -uo pipefail
 
 ASM="$1"
-CASE="$2"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+# Absolute, since the expected files are read after moving into the work folder.
+CASE="$(cd "$2" && pwd)"
+ROOT="$(mktemp -d)"
+trap 'rm -rf "$ROOT"' EXIT
+WORK="$ROOT/$(basename "$CASE")"
+mkdir "$WORK"
 cp -r "$CASE"/. "$WORK"/
+find "$(dirname "$CASE")" -maxdepth 1 -type f \( -name '*.vsk' -o -name '*.assembler' \) -exec cp {} "$ROOT"/ \;
 rm -f "$WORK"/expected.* "$WORK"/program.e
 cd "$WORK"
 

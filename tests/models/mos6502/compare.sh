@@ -11,7 +11,7 @@
 #   reference: to_ca65.py derives the ca65 source (case folding, labels without colons, .org,
 #              negative bytes) -> ca65 -> ld65 with a flat memory map -> binary image.
 # A difference prints the first differing address with the source line that produced it.
-# The copies of the definition and of the highlighter must equal their originals.
+# The copy of the highlighter beside the model must equal its original.
 set -uo pipefail
 
 ASM="${1:?usage: compare.sh PATH/TO/valtoris-asm}"
@@ -36,16 +36,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Copies that must not drift: the definition beside the example and in the golden cases, the
-# highlighter beside the model and the example.
-for copy in "$ROOT/examples/mos6502/mos6502.assembler" "$ROOT"/tests/golden/mos6502-*/mos6502.assembler; do
-    [[ "$copy" == *"*"* ]] && continue  # no golden case folders
-    cmp -s "$MODEL" "$copy" || fail "${copy#$ROOT/} differs from models/mos6502/mos6502.assembler"
-done
-for copy in "$ROOT/models/mos6502/mos6502.xml" "$ROOT/examples/mos6502/mos6502.xml"; do
-    cmp -s "$ROOT/syntax-highlighters/mos6502.xml" "$copy" ||
-        fail "${copy#$ROOT/} differs from syntax-highlighters/mos6502.xml"
-done
+# The highlighter beside the model is a copy of the one in the menu folder; it must not drift.
+cmp -s "$ROOT/syntax-highlighters/mos6502.xml" "$ROOT/models/mos6502/mos6502.xml" ||
+    fail "models/mos6502/mos6502.xml differs from syntax-highlighters/mos6502.xml"
 
 cat > "$WORK/flat.cfg" <<'EOF'
 MEMORY { RAM: start = $0000, size = $10000, file = %O; }

@@ -6,8 +6,8 @@
 #
 # Programs: tests/models/rv32i/corpus/*.a, the program that gen_corpus.py writes (every
 # mnemonic and operand form, boundary immediates and branch/jump offsets at both limits), and
-# the example in examples/rv32i, assembled with the definition copy beside it as the editor
-# would (that copy must equal the model).
+# the example in examples/rv32i, assembled with the definition beside it as the editor would
+# (a one-line include of the model, resolved under the models folder beside valtoris-asm).
 #
 # Our side: valtoris-asm writes the listing PROGRAM.e, listing_to_bin.py turns it into the
 # image from address 0.
@@ -62,10 +62,6 @@ PY
 
 failed=0
 EXAMPLES="$ROOT/examples/rv32i"
-if ! cmp -s "$EXAMPLES/rv32i.assembler" "$DEFINITION"; then
-    echo "FAIL examples/rv32i/rv32i.assembler is not a copy of models/rv32i/rv32i.assembler"
-    failed=1
-fi
 
 python3 "$HERE/gen_corpus.py" "$WORK/generated.a" || { echo "gen_corpus.py failed"; exit 1; }
 cp "$HERE"/corpus/*.a "$WORK"/
