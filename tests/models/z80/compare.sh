@@ -8,7 +8,8 @@
 #   - by z80asm, after to_z80asm.py has rewritten the spellings that differ (label colons,
 #     directive names, later .org lines, strings, (IX) without displacement).
 # The images must be equal; the first difference is printed with its source line.  Then
-# check_errors.sh checks the messages for operands and forms the model refuses.
+# check_errors.py checks the exact messages for the programs of errors.txt, which the model
+# must refuse: operands one past their limits, forms the processor does not have, names.
 #
 # Usage: compare.sh PATH-TO-valtoris-asm
 set -uo pipefail
@@ -85,5 +86,5 @@ if [ "$count" -eq 0 ]; then
     exit 1
 fi
 
-bash "$HERE/check_errors.sh" "$ASM" "$MODEL" || failed=1
+python3 "$HERE/check_errors.py" "$ASM" "$MODEL" "$HERE/errors.txt" || failed=1
 exit $failed
