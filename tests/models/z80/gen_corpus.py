@@ -125,6 +125,7 @@ def data():
         '        .byte "semi;colon", "quote\\"", "back\\\\slash", "\\n\\r\\41\\0"',
         "        .byte 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16",
         "        .word 0, 65535, -32768, -1, 0x1234, TARGET, FORWARD, $BEEF",
+        "        .word " + ", ".join(str(i * 4097) for i in range(16)),
         "        .ds 5",
         "        .ds 3, 0xAA",
         "        .ds 0",
