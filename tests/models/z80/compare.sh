@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Byte-for-byte comparison of the Z80 model with z80asm (the Debian package of that name).
 #
-# Every program of corpus/, the example program(s) of examples/z80/ and every program that
-# gen_corpus.py writes is assembled twice:
+# Every program of corpus/, the example program(s) of examples/z80/, every program that
+# gen_corpus.py writes and the C programs of corpus/c/ compiled by sdcc (and rewritten into
+# this model's syntax by sdcc_to_a.py) is assembled twice:
 #   - by valtoris-asm with models/z80/z80.assembler; the listing becomes a binary image with
 #     listing_to_bin.py, starting at the program's first .org address (or 0);
 #   - by z80asm, after to_z80asm.py has rewritten the spellings that differ (label colons,
@@ -21,16 +22,21 @@ ROOT="$(cd "$HERE/../../.." && pwd)"
 MODEL="$ROOT/models/z80/z80.assembler"
 TO_BIN="$ROOT/tests/models/listing_to_bin.py"
 
-if ! command -v z80asm > /dev/null; then
-    echo "compare.sh: installing z80asm" >&2
+# The reference assembler, and sdcc for the compiler-written part of the corpus.
+missing=()
+command -v z80asm > /dev/null || missing+=(z80asm)
+command -v sdcc > /dev/null || missing+=(sdcc)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "compare.sh: installing ${missing[*]}" >&2
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq z80asm > /dev/null
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" > /dev/null
 fi
-for tool in z80asm python3 cmp; do
+for tool in z80asm sdcc python3 cmp; do
     if ! command -v "$tool" > /dev/null; then
-        echo "compare.sh: $tool is not installed (packages z80asm, python3, diffutils)"
+        echo "compare.sh: $tool is not installed (packages z80asm, sdcc, python3, diffutils)"
         exit 1
     fi
 done
@@ -46,6 +52,18 @@ fi
 
 failed=0
 count=0
+
+# Compiler output: each corpus/c/*.c compiled by sdcc and rewritten into this model's syntax.
+for source in "$HERE"/corpus/c/*.c; do
+    name="$(basename "$source" .c)"
+    if ! sdcc -mz80 -S --no-std-crt0 -o "$WORK/$name.asm" "$source" > "$WORK/$name.sdcc" 2>&1 ||
+       ! python3 "$HERE/sdcc_to_a.py" "$WORK/$name.asm" "$WORK/generated/sdcc_$name.a" \
+           >> "$WORK/$name.sdcc" 2>&1; then
+        echo "FAIL sdcc_$name: compiling or rewriting the C program failed:"
+        sed 's/^/  /' "$WORK/$name.sdcc" | head -20
+        failed=1
+    fi
+done
 for program in "$HERE"/corpus/*.a "$ROOT"/examples/z80/*.a "$WORK"/generated/*.a; do
     name="$(basename "$program" .a)"
     dir="$WORK/run/$name"

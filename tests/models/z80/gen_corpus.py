@@ -95,6 +95,9 @@ def instructions():
     out += [f"CALL {addr()}" for _ in range(6)] + [f"CALL {c}, {addr()}" for c in CC]
     out += [f"RET {c}" for c in CC]
     out += [f"RST {v}" for v in ["0", "8", "0x10", "0x18", "32", "$28", "0x30", "56"]]
+    # bytes of 16-bit values
+    out += ["LD A, LOW(TARGET)", "LD B, HIGH(0x1234)", "ADD A, LOW(FORWARD)", "LD (HL), HIGH(-1)",
+            "LD (IX+1), LOW($ABCD)", "CP HIGH(FORWARD)", "SUB LOW(65535)", "LD L, HIGH(CONST)"]
     # input and output
     out += [f"IN {r}, (C)" for r in R8] + [f"OUT (C), {r}" for r in R8]
     out += ["IN A, (0)", "IN A, (255)", "IN A, (0xFE)", "OUT (0), A", "OUT (255), A",
@@ -120,7 +123,7 @@ def relative_jumps():
 
 def data():
     return [
-        '        .byte 0, 255, -128, -1, 0x7F, $80, %1, "A"',
+        '        .byte 0, 255, -128, -1, 0x7F, $80, %1, "A", LOW(FORWARD), HIGH(FORWARD)',
         '        .byte "Hello, world", 13, 10, 0',
         '        .byte "semi;colon", "quote\\"", "back\\\\slash", "\\n\\r\\41\\0"',
         "        .byte 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16",
@@ -149,7 +152,7 @@ def main():
     write(os.path.join(outdir, "gen_all.a"), body)
 
     # The same forms in lower case, written without blanks, after an .org.
-    body = ["        .org 0x8000", "target"]
+    body = ["        .org 0x8000", "const   .equ 0x42", "target"]
     for line in instructions():
         text = line.lower().replace(", ", ",")
         body.append(f"\t{text}")

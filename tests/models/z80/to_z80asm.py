@@ -15,7 +15,9 @@ differences:
   5. Strings in .byte lists become their byte values: the escapes differ (ours take \\HH in
      hexadecimal, z80asm reads \\nnn in octal).
   6. z80asm reads the prefix 0x only in lower case, which the folding of step 1 undid.
-  7. (IX) and (IY) without a displacement become (IX+0) and (IY+0): z80asm crashes on the
+  7. LOW(x) and HIGH(x) become "255 & x" and "255 & x >> 8" (not led by a parenthesis, which
+     z80asm would read as a memory operand).
+  8. (IX) and (IY) without a displacement become (IX+0) and (IY+0): z80asm crashes on the
      short form (JP (IX) keeps it: that is a different instruction).
 """
 import re
@@ -109,6 +111,8 @@ def number_value(text):
 
 
 def rewrite_operands(mnemonic, operands):
+    operands = re.sub(r"LOW\(([^()]*)\)", r"255 & \1", operands)
+    operands = re.sub(r"HIGH\(([^()]*)\)", r"255 & \1 >> 8", operands)
     if mnemonic != "JP":
         operands = re.sub(r"\(\s*(I[XY])\s*\)", r"(\1+0)", operands)
     return operands
@@ -147,7 +151,7 @@ def main():
                 if item.startswith('"'):
                     items += [str(v) for v in string_bytes(item)]
                 else:
-                    items.append(item)
+                    items.append(rewrite_operands(mnemonic, item))
             text += " DEFB " + ", ".join(items)
         elif mnemonic == ".WORD":
             text += " DEFW " + operands
