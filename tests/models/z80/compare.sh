@@ -41,6 +41,17 @@ for tool in z80asm sdcc python3 cmp; do
     fi
 done
 
+failed=0
+# The highlighter is kept in two places, and the example only includes the model.
+cmp -s "$ROOT/models/z80/z80.xml" "$ROOT/syntax-highlighters/z80.xml" || {
+    echo "FAIL syntax-highlighters/z80.xml differs from models/z80/z80.xml"
+    failed=1
+}
+[ "$(cat "$ROOT/examples/z80/z80.assembler")" = '#include "$/z80/z80.assembler"' ] || {
+    echo "FAIL examples/z80/z80.assembler must only include the shipped model"
+    failed=1
+}
+
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -50,7 +61,6 @@ if ! python3 "$HERE/gen_corpus.py" "$WORK/generated"; then
     exit 1
 fi
 
-failed=0
 count=0
 
 # Compiler output: each corpus/c/*.c compiled by sdcc and rewritten into this model's syntax.
