@@ -5,30 +5,13 @@ image is shorter).
 
 usage: first_diff.py LISTING OURS.bin REFERENCE.bin BASE
 """
-import re
+import os
 import sys
 
-RECORD = re.compile(r"^<(-?\d+),-?\d+>\t([0-9A-F]+)[ !] ([^;]*);(.*)$")
-
-
-def source_line(listing, address):
-    """The line number and text of the listing record whose code covers address."""
-    last = None
-    with open(listing, encoding="utf-8", errors="replace") as f:
-        for raw in f:
-            m = RECORD.match(raw.rstrip("\n"))
-            if m:
-                row, start, words, text = m.groups()
-                last = (row, text, int(start, 16), len(words.split()))
-            elif raw.startswith("|") and last is not None:
-                row, text, start, count = last
-                last = (row, text, start, count + len(raw[1:].split()))
-            else:
-                continue
-            row, text, start, count = last
-            if start <= address < start + count:
-                return f"line {row}: {text.strip()}"
-    return "no listing line has code at that address"
+# The AVR comparison's helper finds the listing line that covers an address in memory words;
+# here a memory word is a byte, so it serves unchanged.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "avr"))
+from first_diff import source_line  # noqa: E402
 
 
 def main():
