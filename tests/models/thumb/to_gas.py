@@ -33,7 +33,8 @@ def main():
     with open(src, encoding="ascii") as f:
         lines = [rewrite(line) for line in f]
     with open(dst, "w", encoding="ascii") as f:
-        f.write("\t.syntax unified\n\t.thumb\n\t.text\n")
+        # .p2align 2 at address 0 adds nothing; it lets GNU as trust word-aligned pc offsets.
+        f.write("\t.syntax unified\n\t.thumb\n\t.text\n\t.p2align 2\n")
         f.write("\n".join(lines) + "\n")
 
 
