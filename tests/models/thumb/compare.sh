@@ -57,7 +57,7 @@ fi
 mkdir -p "$WORK/generated" "$WORK/compiled"
 python3 "$HERE/gen_corpus.py" "$WORK/generated" || fail "gen_corpus.py"
 for source in "$HERE"/corpus/compiled/*.s; do
-    python3 "$HERE/from_gcc.py" "$source" "$WORK/compiled/$(basename "$source" .s).a" ||
+    python3 "$HERE/from_gcc.py" "$source" "$WORK/compiled/gcc_$(basename "$source" .s).a" ||
         fail "from_gcc.py $(basename "$source")"
 done
 
