@@ -9,6 +9,8 @@ The instructions stay as gcc wrote them. What changes:
   .set .LANCHOR0,. + 0  -> _LANCHOR0 as a label of the current address
   .ascii "..."          -> .byte lists (gcc writes octal escapes such as \\000 and \\012)
   .p2align N,,M         -> .p2align N when M does not limit the padding
+  .word f               -> .word f+1 for a function f: GNU as sets bit 0 of the address of a
+                           Thumb function, and labels of the model carry no type
   section directives    -> dropped: the program is one stream of bytes from address 0, in the
                            order gcc wrote the sections
   (the end)             -> .p2align 2: GNU as rounds the size of the section up to a word
@@ -54,13 +56,17 @@ def string_bytes(body):
     return out
 
 
-def rewrite(line):
+FUNCTION = re.compile(r"^\s*\.type\s+([.\w]+)\s*,\s*%function")
+WORD = re.compile(r"^(\.word\s+)([.\w]+)$")
+
+
+def rewrite(line, functions):
     code = line.split("@", 1)[0].strip() if '"' not in line else line.strip()
     if not code:
         return []
     m = LABEL.match(code)
     if m:
-        return [local(m.group(1))] + rewrite(m.group(2))
+        return [local(m.group(1))] + rewrite(m.group(2), functions)
     word = code.split()[0]
     if word in DROPPED:
         return []
@@ -76,6 +82,9 @@ def rewrite(line):
         data = string_bytes(re.match(r'^\.ascii\s+"(.*)"$', code).group(1))
         return ["\t.byte " + ", ".join(str(b) for b in data[k:k + 16])
                 for k in range(0, len(data), 16)]
+    m = WORD.match(code)
+    if m and m.group(2) in functions:
+        return [f"\t.word {local(m.group(2))}+1"]
     return ["\t" + local(code)]
 
 
@@ -83,8 +92,10 @@ def main():
     src, dst = sys.argv[1], sys.argv[2]
     out = [f"@ {src.rsplit('/', 1)[-1]}, rewritten by from_gcc.py"]
     with open(src, encoding="ascii") as f:
-        for line in f:
-            out += rewrite(line.rstrip("\n"))
+        lines = f.read().splitlines()
+    functions = {m.group(1) for m in map(FUNCTION.match, lines) if m}
+    for line in lines:
+        out += rewrite(line, functions)
     out.append("\t.p2align 2")
     with open(dst, "w", encoding="ascii") as f:
         f.write("\n".join(out) + "\n")

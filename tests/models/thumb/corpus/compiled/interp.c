@@ -71,3 +71,12 @@ int main(void)
 {
     return run(program);
 }
+
+/* A table of handlers: their addresses carry the Thumb bit. */
+typedef int (*handler)(const unsigned char *);
+static handler const handlers[] = {run, run};
+
+int call_handler(int k)
+{
+    return handlers[k & 1](program);
+}

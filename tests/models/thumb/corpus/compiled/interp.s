@@ -248,6 +248,33 @@ main:
 .L39:
 	.word	.LANCHOR1
 	.size	main, .-main
+	.text
+	.align	1
+	.p2align 2,,3
+	.global	call_handler
+	.syntax unified
+	.code	16
+	.thumb_func
+	.type	call_handler, %function
+call_handler:
+	@ args = 0, pretend = 0, frame = 0
+	@ frame_needed = 0, uses_anonymous_args = 0
+	movs	r3, #1
+	push	{r4, lr}
+	ldr	r2, .L42
+	ands	r3, r0
+	lsls	r3, r3, #2
+	adds	r3, r2, r3
+	movs	r0, r2
+	@ sp needed
+	ldr	r3, [r3, #32]
+	blx	r3
+	pop	{r4, pc}
+.L43:
+	.align	2
+.L42:
+	.word	.LANCHOR1
+	.size	call_handler, .-call_handler
 	.bss
 	.align	2
 	.set	.LANCHOR0,. + 0
@@ -264,3 +291,9 @@ program:
 	.ascii	"\001\012\014\000\001\001\014\001\013\000\007\034\013"
 	.ascii	"\001\013\000\004\014\001\013\000\001\001\003\014\000"
 	.ascii	"\010\010\013\001\000"
+	.space	1
+	.type	handlers, %object
+	.size	handlers, 8
+handlers:
+	.word	run
+	.word	run
