@@ -6,30 +6,18 @@ listing record covers that address (or says which image is shorter).
 
 Usage: first_diff.py LISTING OURS.bin REFERENCE.bin
 """
-import re
+import importlib.util
+import os
 import sys
 
-RECORD = re.compile(r"^<(-?\d+),-?\d+>\t([0-9A-F]+)[ !] ([^;]*);(.*)$")
-
-
-def covering_line(listing, address):
-    """Line number and text of the record whose bytes (continuation lines included) hold
-    address."""
-    current = None
-    with open(listing, encoding="utf-8", errors="replace") as f:
-        for raw in f:
-            m = RECORD.match(raw.rstrip("\n"))
-            if m:
-                row, start, words, text = m.groups()
-                current = [row, text, int(start, 16), len(words.split())]
-            elif raw.startswith("|") and current:
-                current[3] += len(raw[1:].split())
-            else:
-                continue
-            row, text, start, count = current
-            if start <= address < start + count:
-                return f"line {row}: {text.strip()}"
-    return "no listing line has code at that address"
+# The AVR comparison already finds the listing line that covers an address (in the listing's
+# own address unit, here bytes); its function serves here too.
+_spec = importlib.util.spec_from_file_location(
+    "avr_first_diff", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "avr",
+                                   "first_diff.py"))
+_avr = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_avr)
+covering_line = _avr.source_line
 
 
 def main():
