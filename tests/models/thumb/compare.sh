@@ -12,7 +12,8 @@
 # arm-none-eabi-gcc -S -mcpu=cortex-m0 -mthumb -O2 from the .c files beside it, see
 # compile.sh), rewritten into the model's syntax by from_gcc.py; the programs gen_corpus.py
 # writes (every form, extreme operands and offsets); and the example of examples/thumb,
-# assembled with the definition its folder names, as the editor does.
+# assembled with the definition its folder names, as the editor does. Then refusals.py checks
+# that operands GNU as refuses are refused here too, each with the model's message.
 #
 # Usage: compare.sh PATH-TO-valtoris-asm
 set -uo pipefail
@@ -98,6 +99,11 @@ for program in "$HERE"/corpus/*.a "$WORK"/compiled/*.a "$WORK"/generated/*.a \
         python3 "$HERE/first_diff.py" "$dir/$name.e" "$dir/model.bin" "$dir/ref.bin"
     fi
 done
+
+# What GNU as refuses, the model must refuse too, with its own message for the line.
+if ! python3 "$HERE/refusals.py" "$ASM" "$MODEL"; then
+    failed=1
+fi
 
 if [ "$count" -eq 0 ]; then
     echo "compare.sh: no programs found"
