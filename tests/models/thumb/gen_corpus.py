@@ -127,21 +127,16 @@ def registers_and_alu(p):
                     p.ins(f"{op} {join([d, m, d], k + 1)}")
         p.ins(f"rsbs {join([low(k), low(k + 3), '#0'], k)}")
 
-    p.comment("add, cmp and mov on any registers")
+    p.comment("add, cmp and mov on every pair of registers (cmp refuses pc)")
     for d in range(16):
         for m in range(16):
-            if (d * 16 + m) % 3 and d not in (13, 15) and m not in (13, 15):
-                continue
             k = d + m
             rd, rm = any_reg(d, k), any_reg(m, k + 1)
-            if not (d == 15 and m == 15) and d != 15 and not (d == 13 and m == 13):
-                p.ins(f"add {join([rd, rm], k)}")
-                if m != 13 or d == 13:
-                    p.ins(f"add {join([rd, rd, rm], k)}")
-            if 15 not in (d, m) and (d > 7 or m > 7):
+            p.ins(f"add {join([rd, rm], k)}")
+            p.ins(f"add {join([rd, rd, rm], k + 1)}")
+            if 15 not in (d, m):
                 p.ins(f"cmp {join([rd, rm], k)}")
-            if d != 15:
-                p.ins(f"mov {join([rd, rm], k)}")
+            p.ins(f"mov {join([rd, rm], k + 2)}")
     p.ins("add sp, sp, r3")
     p.ins("add r3, sp, r3")
     p.ins("add r1, r2, r1")

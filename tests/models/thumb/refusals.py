@@ -51,6 +51,7 @@ CASES = [
      "ldm without '!' must load its base register."),
     ("register range downwards", ["        push {r7-r4}"], "A register range must go upwards."),
     ("msr from sp", ["        msr msp, sp"], "sp and pc cannot be used here."),
+    ("cmp with pc", ["        cmp r8, pc"], "cmp cannot compare pc."),
     ("ldr from an unaligned label", ["        ldr r0, lit", "        nop", "        nop",
                                      "lit     .short 1"],
      "The label must be word-aligned and lie 0..1020 bytes after the word-aligned pc.", 1),
