@@ -16,6 +16,7 @@ them for GNU as:
 The generator tracks the address of everything it writes, so that targets can be placed with
 .org at exact distances.
 """
+import importlib.util
 import os
 import sys
 
@@ -23,9 +24,6 @@ LOW = [f"r{i}" for i in range(8)]
 LOW_ALIAS = ["a1", "a2", "a3", "a4", "v1", "v2", "v3", "v4"]
 ANY = [f"r{i}" for i in range(16)]
 ANY_ALIAS = {9: "sb", 10: "sl", 11: "fp", 12: "ip", 13: "sp", 14: "lr", 15: "pc"}
-
-# The ways to write an operand list: packed, as gcc writes it, blanks on both sides.
-SEPARATORS = [", ", ",", " , "]
 
 
 def low(i, k=0):
@@ -39,39 +37,25 @@ def any_reg(i, k=0):
     return ANY[i]
 
 
-def join(ops, k):
-    return SEPARATORS[k % 3].join(ops)
+# The RV32I generator already keeps a program with its address and writes operand lists in
+# three spellings (packed, with a blank after the comma, blanks on both sides); Thumb differs
+# in its comment sign and its halfword instructions.
+_spec = importlib.util.spec_from_file_location(
+    "rv32i_gen_corpus",
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "rv32i", "gen_corpus.py"))
+_rv32i = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_rv32i)
+join = _rv32i.join
 
 
-class Program:
-    def __init__(self):
-        self.lines = []
-        self.pc = 0
-
+class Program(_rv32i.Program):
     def comment(self, text):
         self.lines.append(f"@ {text}")
-
-    def label(self, name):
-        self.lines.append(name)
 
     def ins(self, text, size=2):
         assert self.pc % 2 == 0, (text, self.pc)
         self.lines.append(f"        {text}")
         self.pc += size
-
-    def data(self, text, size):
-        self.lines.append(f"        {text}")
-        self.pc += size
-
-    def org(self, address):
-        assert address >= self.pc
-        self.lines.append(f"        .org {hex(address)}")
-        self.pc = address
-
-    def align4(self):
-        if self.pc % 4:
-            self.lines.append("        .balign 4")
-            self.pc += (-self.pc) % 4
 
     def write(self, path):
         with open(path, "w", encoding="ascii") as f:
