@@ -27,7 +27,7 @@ TO_BIN="$ROOT/tests/models/listing_to_bin.py"
 # lock timeout lets another install that is running finish first.
 if ! command -v as31 > /dev/null; then
     echo "compare.sh: installing as31"
-    apt-get update -qq > /dev/null &&
+    apt-get update -qq -o DPkg::Lock::Timeout=300 > /dev/null &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 as31 > /dev/null
 fi
 for tool in as31 python3 cmp; do
@@ -46,10 +46,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-for copy in "$ROOT/models/i8051/i8051.xml"; do
-    cmp -s "$ROOT/syntax-highlighters/i8051.xml" "$copy" ||
-        fail "${copy#$ROOT/} differs from syntax-highlighters/i8051.xml"
-done
+cmp -s "$ROOT/syntax-highlighters/i8051.xml" "$ROOT/models/i8051/i8051.xml" ||
+    fail "models/i8051/i8051.xml differs from syntax-highlighters/i8051.xml"
 
 mkdir -p "$WORK/gen"
 python3 "$HERE/gen_corpus.py" "$WORK/gen" || fail "gen_corpus.py"
