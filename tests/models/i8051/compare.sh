@@ -4,9 +4,11 @@
 # usage: compare.sh PATH/TO/valtoris-asm
 #
 # Programs: every corpus/*.a (hand-written: sorting, strings, arithmetic, a bytecode
-# interpreter), the programs that gen_corpus.py writes (every mnemonic with every operand
-# form, jumps at their limits, data directives) and the example in examples/i8051/, which is
-# assembled beside its one-line definition that includes the model, as the editor would.
+# interpreter), compiler output (every c/*.c through sdcc -mmcs51 -S and sdcc_to_a.py, which
+# links the areas of the one file), the programs that gen_corpus.py writes (every mnemonic
+# with every operand form, jumps at their limits, data directives) and the example in
+# examples/i8051/, which is assembled beside its one-line definition that includes the
+# model, as the editor would.
 #   ours:      valtoris-asm -> listing -> image from address 0 (listing_to_bin.py);
 #   reference: to_as31.py rewrites the program (label colons, .equ, case) -> as31 -Fhex ->
 #              image from address 0 (hex_to_bin.py).
@@ -23,16 +25,20 @@ ROOT="$(cd "$HERE/../../.." && pwd)"
 MODEL="$ROOT/models/i8051/i8051.assembler"
 TO_BIN="$ROOT/tests/models/listing_to_bin.py"
 
-# The reference assembler is a Debian package; CI runs this as root on a fresh machine. The
-# lock timeout lets another install that is running finish first.
-if ! command -v as31 > /dev/null; then
-    echo "compare.sh: installing as31"
+# The reference assembler and the compiler are Debian packages; CI runs this as root on a
+# fresh machine. The lock timeout lets another install that is running finish first.
+missing=()
+command -v as31 > /dev/null || missing+=(as31)
+command -v sdcc > /dev/null || missing+=(sdcc)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "compare.sh: installing ${missing[*]}"
     apt-get update -qq -o DPkg::Lock::Timeout=300 > /dev/null &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 as31 > /dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
+            "${missing[@]}" > /dev/null
 fi
-for tool in as31 python3 cmp; do
+for tool in as31 sdcc python3 cmp; do
     if ! command -v "$tool" > /dev/null; then
-        echo "compare.sh: $tool is missing (packages as31, python3, diffutils)"
+        echo "compare.sh: $tool is missing (packages as31, sdcc, python3, diffutils)"
         exit 1
     fi
 done
@@ -51,6 +57,18 @@ cmp -s "$ROOT/syntax-highlighters/i8051.xml" "$ROOT/models/i8051/i8051.xml" ||
 
 mkdir -p "$WORK/gen"
 python3 "$HERE/gen_corpus.py" "$WORK/gen" || fail "gen_corpus.py"
+
+mkdir -p "$WORK/sdcc"
+for source in "$HERE"/c/*.c; do
+    name="c_$(basename "$source" .c)"
+    if ! sdcc -mmcs51 -S -o "$WORK/sdcc/$name.asm" "$source" > "$WORK/sdcc/$name.log" 2>&1; then
+        fail "$name: sdcc refused the program:"
+        head -5 "$WORK/sdcc/$name.log"
+    elif ! python3 "$HERE/sdcc_to_a.py" "$WORK/sdcc/$name.asm" "$WORK/sdcc/$name.a"; then
+        fail "$name: sdcc_to_a.py"
+        rm -f "$WORK/sdcc/$name.a"
+    fi
+done
 
 # Prints the listing line whose code holds the byte at ADDRESS.
 source_line_at() {
@@ -74,7 +92,7 @@ print("(no listing line holds this address)")
 EOF
 }
 
-programs=("$HERE"/corpus/*.a "$WORK"/gen/*.a "$ROOT"/examples/i8051/*.a)
+programs=("$HERE"/corpus/*.a "$WORK"/sdcc/*.a "$WORK"/gen/*.a "$ROOT"/examples/i8051/*.a)
 for program in "${programs[@]}"; do
     name="$(basename "$program" .a)"
     dir="$WORK/run/$name"
