@@ -31,16 +31,18 @@ NAMED_BITS = ["IT0", "IE0", "IT1", "IE1", "TR0", "TF0", "TR1", "TF1", "RI", "TI"
 
 # Direct addresses: both ends of internal RAM and of the SFR space, in every base; BD is a
 # constant defined before its use, FD one defined after it (a forward reference).
-DIRECT = ["0", "127", "128", "255", "0x00", "0x7F", "0x80", "0xff", "0b11111111", "BD", "FD"]
+DIRECT = ["0", "127", "128", "255", "0x00", "0x7F", "0x80", "0xff", "0b11111111", "BD", "FD",
+          "BD+1", "BD - 0x45", "FD+0x81", "C2"]
 # Bit addresses: the byte.n forms at both ends of the bit-addressable RAM, plain numbers at the
 # limits, bit constants before and after use, and a byte constant with .n.
 BITS = ["0x20.0", "0x2F.7", "32.1", "0x80.0", "0xF8.7", "0", "127", "128", "255", "0xFF",
         "BB", "FB", "BR.3", "FR.5"]
 # Immediates: the limits of a byte in every base, characters, and constants.
 IMM = ["0", "1", "127", "128", "255", "-1", "-127", "0x00", "0xFF", "0X7f", "0b0",
-       "0b10000000", "'A'", "'z'", "' '", "';'", "'\\n'", "BD", "FD", "NEG"]
+       "0b10000000", "'A'", "'z'", "' '", "';'", "'\\n'", "BD", "FD", "NEG", "NEG-126",
+       "FD + 0x81", "BD-0x45"]
 IMM16 = ["0", "65535", "0xFFFF", "0x1234", "-1", "-32767", "255", "256", "BD", "FD",
-         "START", "FAR", "'q'"]
+         "START", "FAR", "'q'", "START+1", "FAR - 0xBEEF", "FAR+0x4110", "NEG-32766"]
 
 
 def spell(word, k):
@@ -74,6 +76,7 @@ def modes_program():
     p.label("BB", ".equ 0x2B")
     p.label("BR", ".equ 0x2E")
     p.label("NEG", ".equ -1")
+    p.label("C2", ".equ BD + 3")
     p.label("", ".org 0")
     p.label("START")
 
@@ -248,11 +251,11 @@ def data_program():
     p = Program(".byte, .word and .skip")
     p.label("", ".org 0x100")
     items = ["0", "255", "-1", "-127", "0x80", "0b1", "'a'", "'\\''", "\"str\"", "LOW",
-             "'\\\\'", "\"\"", "127", "SMALL", "\"a;b\"", "200"]
+             "'\\\\'", "\"\"", "127", "SMALL", "\"a;b\"", "LOW+1"]
     for n in range(1, 17):
         p.label(f"BY{n}", ".byte " + ", ".join(items[:n]))
     words = ["0", "65535", "-1", "-32767", "0x1234", "BY1", "HERE", "'W'", "256", "0b1",
-             "0xFFFF", "32767", "32768", "BY16", "1", "2"]
+             "0xFFFF", "HERE-1", "BY1 + 2", "BY16", "LOW+0xFFBD", "2"]
     for n in range(1, 17):
         p.label(f"WO{n}", ".word " + ", ".join(words[:n]))
     p.label("HERE", ".byte \"Hello, world!\\r\\n\", 0")
