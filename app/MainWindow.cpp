@@ -14,8 +14,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "AppIcons.h"
+#include <filesystem>
+
 #include "AssemblerHighlighter.h"
 #include "CodeEditor.h"
 #include "CompileOutput.h"
@@ -833,8 +836,11 @@ void MainWindow::syntaxActionTriggered() {
     m_options.highlighterIndex = m_ui.menuSyntax_highlighting->actions().indexOf(action);
 }
 
-void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
-    QString path = definitionPath;
+namespace {
+
+// The highlighter file that belongs to a definition file: its path with the extension
+// replaced by "xml".
+QString highlighterBeside(QString path) {
     if (path.endsWith(QLatin1String(".vsk"))) {
         path.chop(3);
         path += QStringLiteral("xml");
@@ -845,6 +851,26 @@ void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
         // Other names reach here only by hand; the same rule, with their own extension.
         const QFileInfo info(path);
         path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml");
+    }
+    return path;
+}
+
+}  // namespace
+
+void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
+    QString path = highlighterBeside(definitionPath);
+    if (!QFileInfo::exists(path)) {
+        // A definition that only includes a shipped model finds the model's own colouring
+        // beside the model.
+        const std::filesystem::path resolved = m_driver->resolveInclude(
+            std::filesystem::path(QFile::encodeName(definitionPath).toStdString()));
+        const QString included = QFile::decodeName(resolved.string().c_str());
+        if (!resolved.empty() && included != definitionPath) {
+            const QString besideIncluded = highlighterBeside(included);
+            if (QFileInfo::exists(besideIncluded)) {
+                path = besideIncluded;
+            }
+        }
     }
     useHighlighter(path);
     QMenu* menu = m_ui.menuSyntax_highlighting;

@@ -113,6 +113,7 @@ private slots:
     void definitionBringsItsOwnHighlighter();
     void definitionWithoutHighlighterReturnsToTheMenu();
     void definitionHighlighterWithoutMenuKeepsIndex();
+    void includingDefinitionFindsTheHighlighterBesideTheIncludedFile();
 };
 
 void TestHighlighter::expressionsAreBuiltFromPatterns_data() {
@@ -570,6 +571,29 @@ void TestHighlighter::definitionHighlighterWithoutMenuKeepsIndex() {
     QCOMPARE(w->options().highlighterIndex, -1);
     QTRY_COMPARE(colouredColumns(editor->document()->firstBlock(), QColor(0, 0, 255)),
                  QStringLiteral("###"));
+}
+
+void TestHighlighter::includingDefinitionFindsTheHighlighterBesideTheIncludedFile() {
+    QTemporaryDir start;
+    QTemporaryDir folder;
+    QTemporaryDir models;
+    QTemporaryDir programs;
+    QVERIFY(writeHighlighterFile(folder.filePath("alpha.xml"), "Alpha"));
+    QVERIFY(writeTextFile(models.filePath("cpu.assembler"), kTinyDefinition));
+    QVERIFY(writeHighlighterFile(models.filePath("cpu.xml"), "CPU"));
+    const QByteArray include = "#include \"" + models.filePath("cpu.assembler").toUtf8() + "\"\n";
+    QVERIFY(writeTextFile(programs.filePath("cpu.assembler"), include));
+    const Window w = makeWindow(start.path(), folder.path());
+
+    QVERIFY(w->loadDefinitionFile(programs.filePath("cpu.assembler")));
+    QCOMPARE(w.status()->text(), QStringLiteral("Syntax highlighting activated"));
+    QCOMPARE(w->highlighter()->loadState(), AssemblerHighlighter::kLoaded);
+    QCOMPARE(w->options().highlighterIndex, -2);
+
+    // A highlighter beside the including file still comes first.
+    QVERIFY(writeTextFile(programs.filePath("cpu.xml"), "not a highlighter"));
+    QVERIFY(w->loadDefinitionFile(programs.filePath("cpu.assembler")));
+    QCOMPARE(w.status()->text(), QStringLiteral("Unable to read syntax highlighting file!"));
 }
 
 QTEST_MAIN(TestHighlighter)
