@@ -12,5 +12,11 @@ QIcon save(bool modified);  // red while the program has unsaved changes
 QIcon saveAs(bool modified);
 QIcon assemble();
 QIcon assembleAndExit();
+QIcon moveLineUp();
+QIcon moveLineDown();
+QIcon letters(const QString& text);  // the case conversions: "AB", "ab", "Aa"
+QIcon findPrevious();
+QIcon findNext();
+QIcon breakpoint();
 
 }  // namespace AppIcons

@@ -271,12 +271,17 @@ void TestCodeEditor::caseConversion() {
 void TestCodeEditor::lineNumberAreaWidensAtTenLines() {
     CodeEditor editor;
     const int digit = editor.fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    // The gutter is the breakpoint column followed by the numbers.
+    const int markers = editor.markerColumnWidth();
+    QVERIFY(markers > 0);
     editor.setPlainText("1\n2\n3\n4\n5\n6\n7\n8\n9");
     QCOMPARE(editor.lineNumberAreaWidth(), digit + 3);
-    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(), digit + 3);
+    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(),
+             markers + digit + 3);
     editor.appendPlainText("10");
     QCOMPARE(editor.lineNumberAreaWidth(), 2 * digit + 3);
-    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(), 2 * digit + 3);
+    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(),
+             markers + 2 * digit + 3);
 }
 
 void TestCodeEditor::enterCarriesMarkerWithItsText() {

@@ -191,7 +191,8 @@ void TestMainWindow::layoutAndStartState() {
     for (const auto& [name, title] : menus) {
         auto* menu = w->findChild<QMenu*>(name);
         QVERIFY2(menu != nullptr, name);
-        QCOMPARE(menu->title(), QString::fromLatin1(title));
+        // The "&" of an Alt mnemonic is markup, not shown text.
+        QCOMPARE(menu->title().remove('&'), QString::fromLatin1(title));
     }
     QCOMPARE(w->findChild<QToolBar*>("mainToolBar")->windowTitle(),
              QStringLiteral("Show/Hide Toolbar"));
