@@ -483,6 +483,7 @@ bool MainWindow::openProgram(const QString& path) {
     }
     if (result == ProgramFile::ReadResult::ReadFailed) {
         m_ui.editor->clear();
+        m_ui.editor->setBreakpointEntries({});
         m_lock.reset();
         becomeUntitled();
         showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + path +
@@ -633,6 +634,7 @@ void MainWindow::on_actionNew_triggered() {
         return;
     }
     m_ui.editor->clear();
+    m_ui.editor->setBreakpointEntries({});
     m_ui.compileOutput->dropLinks();
     m_ui.editor->selectionsHandler()->clearAnchors();
     m_lock.reset();

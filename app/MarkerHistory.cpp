@@ -34,7 +34,6 @@ void MarkerHistory::recordCurrent() {
 void MarkerHistory::reset() {
     m_states.clear();
     m_steps = m_document->availableUndoSteps();
-    m_totalSteps = m_steps + m_document->availableRedoSteps();
     m_newCommand = false;
     recordCurrent();
 }
@@ -43,17 +42,15 @@ void MarkerHistory::contentsChange(int position, int /*removed*/, int added) {
     if (m_restoring) {
         return;
     }
+    // The counts are of the document's undo items; one undo step may span several. A new
+    // edit announces its command first; fewer items without one is an undo. (A text set from
+    // scratch also empties the stack; the editor resets this history then.)
     const int steps = m_document->availableUndoSteps();
-    const int total = steps + m_document->availableRedoSteps();
-    const bool undoOrRedo = !m_newCommand && steps != m_steps && total == m_totalSteps;
-    if (!undoOrRedo) {
-        if (!m_newCommand && steps != m_steps) {
-            // The undo stack was cleared or replaced under us (a new text was set).
-            m_states.clear();
-        }
+    const bool undo = !m_newCommand && steps < m_steps;
+    const bool redo = !m_newCommand && steps > m_steps && m_states.count(steps) != 0;
+    if (!undo && !redo) {
         m_newCommand = false;
         m_steps = steps;
-        m_totalSteps = total;
         // A new edit ends every redo state after it.
         m_states.erase(m_states.upper_bound(steps), m_states.end());
         recordCurrent();

@@ -20,7 +20,8 @@ public:
 
     // Markers changed without an edit of the text (a breakpoint set, a marker moved along).
     void recordCurrent();
-    // The document got a new text; its markers are the only state.
+    // The document got a new text (which empties its undo stack); its markers are the only
+    // state.
     void reset();
 
 private:
@@ -33,7 +34,6 @@ private:
     QTextDocument* m_document;
     std::map<int, Snapshot> m_states;  // available undo steps -> markers of that state
     int m_steps = 0;
-    int m_totalSteps = 0;
     bool m_newCommand = false;
     bool m_restoring = false;
 };
