@@ -29,6 +29,12 @@ CodeEditor::CodeEditor(QWidget* parent)
     updateLineNumberAreaWidth(0);
 }
 
+CodeEditor::~CodeEditor() {
+    // The document outlives this body and reports its own teardown as changes; the marker
+    // history must not read blocks that are going away.
+    disconnect(document(), nullptr, m_markerHistory, nullptr);
+}
+
 void CodeEditor::setTabSize(int columns) {
     m_tabSize = std::max(1, columns);
 }

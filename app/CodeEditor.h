@@ -19,6 +19,7 @@ public:
     enum class CaseConversion { Upper, Lower, Toggle };
 
     explicit CodeEditor(QWidget* parent = nullptr);
+    ~CodeEditor() override;
 
     void setTabSize(int columns);
     int tabSize() const { return m_tabSize; }
