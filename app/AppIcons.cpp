@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace AppIcons {
 
@@ -145,17 +145,10 @@ QIcon assembleAndExit() {
     });
 }
 
-QIcon moveLineUp() {
-    return paint([](QPainter& painter) {
+QIcon moveLine(bool up) {
+    return paint([up](QPainter& painter) {
         drawLines(painter);
-        drawArrow(painter, true);
-    });
-}
-
-QIcon moveLineDown() {
-    return paint([](QPainter& painter) {
-        drawLines(painter);
-        drawArrow(painter, false);
+        drawArrow(painter, up);
     });
 }
 
@@ -170,17 +163,10 @@ QIcon letters(const QString& text) {
     });
 }
 
-QIcon findPrevious() {
-    return paint([](QPainter& painter) {
+QIcon find(bool next) {
+    return paint([next](QPainter& painter) {
         drawMagnifier(painter);
-        drawSideArrow(painter, false);
-    });
-}
-
-QIcon findNext() {
-    return paint([](QPainter& painter) {
-        drawMagnifier(painter);
-        drawSideArrow(painter, true);
+        drawSideArrow(painter, next);
     });
 }
 

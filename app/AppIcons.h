@@ -12,11 +12,9 @@ QIcon save(bool modified);  // red while the program has unsaved changes
 QIcon saveAs(bool modified);
 QIcon assemble();
 QIcon assembleAndExit();
-QIcon moveLineUp();
-QIcon moveLineDown();
+QIcon moveLine(bool up);
 QIcon letters(const QString& text);  // the case conversions: "AB", "ab", "Aa"
-QIcon findPrevious();
-QIcon findNext();
+QIcon find(bool next);
 QIcon breakpoint();
 
 }  // namespace AppIcons

@@ -117,8 +117,8 @@ void CodeEditor::paintEvent(QPaintEvent* event) {
 void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent* event) {
     QPainter painter(m_lineNumberArea);
     const bool dark = Theme::isDark(palette());
-    painter.fillRect(event->rect(), dark ? palette().color(QPalette::Window).darker(115)
-                                         : QColor(Qt::lightGray));
+    painter.fillRect(event->rect(),
+                     dark ? palette().color(QPalette::Window).darker(115) : QColor(Qt::lightGray));
     const QColor numberColour = dark ? palette().color(QPalette::Text).darker(130) : Qt::black;
     const int markerWidth = markerColumnWidth();
     QTextBlock block = firstVisibleBlock();
@@ -141,8 +141,7 @@ void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent* event) {
     }
 }
 
-void CodeEditor::paintMarker(QPainter& painter, const QRect& cell,
-                             const LineMarker& marker) const {
+void CodeEditor::paintMarker(QPainter& painter, const QRect& cell, const LineMarker& marker) const {
     if (!marker.isVisible()) {
         return;
     }
@@ -170,7 +169,8 @@ void CodeEditor::paintMarker(QPainter& painter, const QRect& cell,
         const QPointF corner(dot.right() + 1, dot.top() - 1);
         painter.setPen(QPen(QColor(120, 80, 0), 1));
         painter.setBrush(QColor(255, 190, 30));
-        painter.drawPolygon(QPolygonF({corner, corner - QPointF(size, 0), corner + QPointF(0, size)}));
+        painter.drawPolygon(
+            QPolygonF({corner, corner - QPointF(size, 0), corner + QPointF(0, size)}));
     }
     painter.restore();
 }

@@ -186,18 +186,16 @@ void MainWindow::connectBreakpointActions() {
     connect(m_ui.actionSwitchBreakpoint, &QAction::triggered, editor,
             &CodeEditor::switchBreakpoint);
     connect(editor, &CodeEditor::breakpointToggled, this, [this](int line, bool set) {
-        m_ui.statusField->showMessage(
-            (set ? QStringLiteral("Breakpoint set on line ")
-                 : QStringLiteral("Breakpoint removed from line ")) +
-                QString::number(line),
-            StatusBar::Form::Note, 3000);
+        m_ui.statusField->showMessage((set ? QStringLiteral("Breakpoint set on line ")
+                                           : QStringLiteral("Breakpoint removed from line ")) +
+                                          QString::number(line),
+                                      StatusBar::Form::Note, 3000);
     });
     connect(editor, &CodeEditor::breakpointSwitched, this, [this](int line, bool off) {
-        m_ui.statusField->showMessage(QStringLiteral("Breakpoint on line ") +
-                                          QString::number(line) +
-                                          (off ? QStringLiteral(" switched off")
-                                               : QStringLiteral(" switched on")),
-                                      StatusBar::Form::Note, 3000);
+        m_ui.statusField->showMessage(
+            QStringLiteral("Breakpoint on line ") + QString::number(line) +
+                (off ? QStringLiteral(" switched off") : QStringLiteral(" switched on")),
+            StatusBar::Form::Note, 3000);
     });
 }
 
@@ -701,8 +699,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::sizeToScreen() {
     // Without a remembered layout the window takes most of the screen it opens on; later
     // starts restore whatever the user made of it.
-    const QScreen* screen = windowHandle() != nullptr ? windowHandle()->screen()
-                                                      : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
@@ -835,13 +833,12 @@ void MainWindow::offerRecovery() {
         QFile::remove(recoveryPath);
         return;
     }
-    const auto answer = ask(
-        QMessageBox::Question, QStringLiteral("Recover Unsaved Changes"),
-        QStringLiteral("The editor ended without saving the changes to\n") + m_programPath +
-            QStringLiteral("\nA recovery copy from ") +
-            QLocale().toString(recovery.lastModified(), QLocale::ShortFormat) +
-            QStringLiteral(" was kept.\n\nRestore the unsaved changes?"),
-        QMessageBox::Yes | QMessageBox::No);
+    const auto answer = ask(QMessageBox::Question, QStringLiteral("Recover Unsaved Changes"),
+                            QStringLiteral("The editor ended without saving the changes to\n") +
+                                m_programPath + QStringLiteral("\nA recovery copy from ") +
+                                QLocale().toString(recovery.lastModified(), QLocale::ShortFormat) +
+                                QStringLiteral(" was kept.\n\nRestore the unsaved changes?"),
+                            QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         QFile::remove(recoveryPath);
         return;

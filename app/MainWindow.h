@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -84,9 +84,8 @@ const ActionEntry kActions[] = {
     {&MainWindowUi::actionAbout, "actionAbout", "About", "", "", "", false},
     {&MainWindowUi::actionToggleBreakpoint, "actionToggleBreakpoint", "Toggle Breakpoint",
      "Breakpoint", "Set or remove a breakpoint on the cursor's line (F9)", "F9", false},
-    {&MainWindowUi::actionSwitchBreakpoint, "actionSwitchBreakpoint",
-     "Switch Breakpoint Off/On", "", "Switch the breakpoint on the cursor's line off or on",
-     "Ctrl+F9", false},
+    {&MainWindowUi::actionSwitchBreakpoint, "actionSwitchBreakpoint", "Switch Breakpoint Off/On",
+     "", "Switch the breakpoint on the cursor's line off or on", "Ctrl+F9", false},
 };
 
 QMenu* addMenu(QMenuBar* bar, const char* objectName, const QString& title) {
@@ -125,13 +124,13 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     actionSave_As->setIcon(AppIcons::saveAs(false));
     actionAssemble->setIcon(AppIcons::assemble());
     actionAssembleAndExit->setIcon(AppIcons::assembleAndExit());
-    actionMove_line_up->setIcon(AppIcons::moveLineUp());
-    actionMove_line_down->setIcon(AppIcons::moveLineDown());
+    actionMove_line_up->setIcon(AppIcons::moveLine(true));
+    actionMove_line_down->setIcon(AppIcons::moveLine(false));
     actionUppercase_code->setIcon(AppIcons::letters(QStringLiteral("AB")));
     actionLowercase->setIcon(AppIcons::letters(QStringLiteral("ab")));
     actionTogglecase->setIcon(AppIcons::letters(QStringLiteral("Aa")));
-    actionFindPrevious->setIcon(AppIcons::findPrevious());
-    actionFindNext->setIcon(AppIcons::findNext());
+    actionFindPrevious->setIcon(AppIcons::find(false));
+    actionFindNext->setIcon(AppIcons::find(true));
     actionToggleBreakpoint->setIcon(AppIcons::breakpoint());
     // Ctrl+= is the same key as Ctrl++ without Shift on most keyboards.
     actionIncreaseFont->setShortcuts(

@@ -72,8 +72,7 @@ OptionsDialog::OptionsDialog(EditorOptions& options, QWidget* parent)
         1, 0);
     editorLayout->addWidget(m_tabSize, 1, 1);
 
-    auto* appearance =
-        named(new QGroupBox(QStringLiteral("Appearance"), this), "appearanceGroup");
+    auto* appearance = named(new QGroupBox(QStringLiteral("Appearance"), this), "appearanceGroup");
     m_colorScheme = named(new QComboBox(appearance), "colorScheme");
     // In the order of Theme::Scheme.
     m_colorScheme->addItems(

@@ -1,8 +1,8 @@
 #include "StatusBar.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include "Theme.h"

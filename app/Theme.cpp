@@ -86,8 +86,7 @@ void apply(QApplication& application, Scheme scheme) {
         start.styleName = application.style()->objectName();
         start.desktopDark = !isDark(start.palette) && desktopPrefersDark();
     }
-    const bool dark = scheme == Scheme::Dark ||
-                      (scheme == Scheme::System && start.desktopDark);
+    const bool dark = scheme == Scheme::Dark || (scheme == Scheme::System && start.desktopDark);
     if (dark) {
         // Fusion draws with the palette; some platform styles ignore it.
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -7,9 +7,9 @@
 #include "CompileOutput.h"
 #include "EditorTitleBar.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
-#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 namespace {

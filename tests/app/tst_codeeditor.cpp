@@ -353,6 +353,13 @@ int middleOfLine(const CodeEditor& editor, int line) {
     return editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(line))).center().y();
 }
 
+// Painting and mouse positions need the editor on screen.
+bool shown(CodeEditor& editor) {
+    editor.resize(400, 300);
+    editor.show();
+    return QTest::qWaitForWindowExposed(&editor);
+}
+
 QWidget* gutterOf(CodeEditor& editor) {
     return editor.findChild<LineNumberArea*>();
 }
@@ -376,9 +383,7 @@ bool redInMarkerColumn(const QImage& gutter, const CodeEditor& editor, int line)
 
 void TestCodeEditor::breakpointKeysAndGutterClicks() {
     CodeEditor editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(shown(editor));
     editor.setPlainText("one\ntwo\nthree");
     editor.setBreakpointEntries({});
     QSignalSpy toggled(&editor, &CodeEditor::breakpointToggled);
@@ -408,9 +413,7 @@ void TestCodeEditor::breakpointKeysAndGutterClicks() {
 
 void TestCodeEditor::gutterDrawsFilledAndHollowDots() {
     CodeEditor editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(shown(editor));
     editor.setPlainText("a\nb\nc\nd");
     editor.setBreakpointEntries({{1, 0, false}, {-3, 0, false}, {4, 0, true}});
     const QImage gutter = gutterOf(editor)->grab().toImage();
@@ -430,9 +433,7 @@ void TestCodeEditor::gutterDrawsFilledAndHollowDots() {
 
 void TestCodeEditor::cursorLineIsTinted() {
     CodeEditor editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(shown(editor));
     editor.setPlainText("a\nb\nc");
     auto pixelsAtRightEdge = [&editor] {
         const QImage image = editor.viewport()->grab().toImage();

@@ -612,7 +612,8 @@ void TestHighlighter::disabledMenuSaysWhy() {
 
     QVERIFY(w->loadDefinitionFile(models.filePath("cpu.assembler")));
     QVERIFY(!w.menu()->isEnabled());
-    QVERIFY2(w->highlighterMenuReason().contains("cpu.xml"), qPrintable(w->highlighterMenuReason()));
+    QVERIFY2(w->highlighterMenuReason().contains("cpu.xml"),
+             qPrintable(w->highlighterMenuReason()));
     QVERIFY(w->loadDefinitionFile(models.filePath("bare.vsk")));
     QVERIFY(w.menu()->isEnabled());
     QVERIFY(w->highlighterMenuReason().isEmpty());

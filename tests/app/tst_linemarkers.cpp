@@ -169,8 +169,14 @@ void TestLineMarkers::toggleAndSwitchFollowTheBreakpointRules() {
 
 namespace {
 
-enum class Edit { DeleteMarkedLine, DeleteFourLines, EnterAtLineStart, MoveLineDown, PasteAbove,
-                  CutAcrossLines };
+enum class Edit {
+    DeleteMarkedLine,
+    DeleteFourLines,
+    EnterAtLineStart,
+    MoveLineDown,
+    PasteAbove,
+    CutAcrossLines
+};
 
 void selectFrom(CodeEditor& editor, int line, int column, int toLine, int toColumn) {
     QTextCursor cursor(editor.document()->findBlockByNumber(line - 1));
@@ -195,7 +201,8 @@ void TestLineMarkers::undoAndRedoKeepMarkersWithTheirLines_data() {
         << int(Edit::MoveLineDown) << QStringLiteral("<7,2> <4,0> <!-5,0>");
     QTest::newRow("paste three lines above")
         << int(Edit::PasteAbove) << QStringLiteral("<10,5> <6,0> <!-8,0>");
-    QTest::newRow("cut joining lines 2 to 6") << int(Edit::CutAcrossLines) << QStringLiteral("<3,2>");
+    QTest::newRow("cut joining lines 2 to 6")
+        << int(Edit::CutAcrossLines) << QStringLiteral("<3,2>");
 }
 
 void TestLineMarkers::undoAndRedoKeepMarkersWithTheirLines() {

@@ -5,10 +5,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QScreen>
 #include <QToolBar>
 #include <QtTest>
 #include <csignal>
@@ -17,9 +17,9 @@
 #include "CompileOutput.h"
 #include "EditorTitleBar.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
-#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "ValueDisplayPopup.h"
 
@@ -804,8 +804,8 @@ void TestMainWindow::lineMoveShortcutsWorkFromTheEditor() {
 
 void TestMainWindow::everyMenuOpensWithItsAltMnemonic_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"menuFile", "menuEdit", "menuSearch", "menuAssembler", "menuWindow",
-                             "menuHelp"}) {
+    for (const char* name :
+         {"menuFile", "menuEdit", "menuSearch", "menuAssembler", "menuWindow", "menuHelp"}) {
         QTest::newRow(name) << name;
     }
 }

@@ -18,8 +18,8 @@
 #include "OptionsDialog.h"
 #include "OptionsStorage.h"
 #include "StatusBar.h"
-#include "Theme.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 namespace {
 
