@@ -12,5 +12,9 @@ QIcon save(bool modified);  // red while the program has unsaved changes
 QIcon saveAs(bool modified);
 QIcon assemble();
 QIcon assembleAndExit();
+QIcon moveLine(bool up);
+QIcon letters(const QString& text);  // the case conversions: "AB", "ab", "Aa"
+QIcon find(bool next);
+QIcon breakpoint();
 
 }  // namespace AppIcons

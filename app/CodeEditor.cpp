@@ -1,24 +1,38 @@
 #include "CodeEditor.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QUrl>
 #include <algorithm>
 
 #include "LineMarkers.h"
+#include "MarkerHistory.h"
 #include "SelectionsHandler.h"
+#include "Theme.h"
 
 CodeEditor::CodeEditor(QWidget* parent)
     : QPlainTextEdit(parent),
       m_lineNumberArea(new LineNumberArea(this)),
-      m_selections(new SelectionsHandler(this)) {
+      m_selections(new SelectionsHandler(this)),
+      m_markerHistory(new MarkerHistory(document())) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setCursorWidth(2);
     setAcceptDrops(true);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateLineNumberArea);
+    // The current-line highlight follows the cursor.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, viewport(),
+            qOverload<>(&QWidget::update));
     updateLineNumberAreaWidth(0);
+}
+
+CodeEditor::~CodeEditor() {
+    // The document outlives this body and reports its own teardown as changes; the marker
+    // history must not read blocks that are going away.
+    disconnect(document(), nullptr, m_markerHistory, nullptr);
 }
 
 void CodeEditor::setTabSize(int columns) {
@@ -33,8 +47,17 @@ int CodeEditor::lineNumberAreaWidth() const {
     return digits * fontMetrics().horizontalAdvance(QLatin1Char('9')) + 3;
 }
 
+int CodeEditor::markerColumnWidth() const {
+    return fontMetrics().height();
+}
+
 void CodeEditor::updateLineNumberAreaWidth(int /*newBlockCount*/) {
-    setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+}
+
+void CodeEditor::placeGutter() {
+    const QRect area = contentsRect();
+    m_lineNumberArea->setGeometry(QRect(area.left(), area.top(), gutterWidth(), area.height()));
 }
 
 void CodeEditor::updateLineNumberArea(const QRect& rect, int dy) {
@@ -50,9 +73,7 @@ void CodeEditor::updateLineNumberArea(const QRect& rect, int dy) {
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    m_lineNumberArea->setGeometry(
-        QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
+    placeGutter();
 }
 
 void CodeEditor::changeEvent(QEvent* event) {
@@ -60,23 +81,59 @@ void CodeEditor::changeEvent(QEvent* event) {
     // Zooming changes the digit width, and with it the gutter.
     if (event->type() == QEvent::FontChange) {
         updateLineNumberAreaWidth(0);
-        const QRect area = contentsRect();
-        m_lineNumberArea->setGeometry(
-            QRect(area.left(), area.top(), lineNumberAreaWidth(), area.height()));
+        placeGutter();
     }
+}
+
+bool CodeEditor::event(QEvent* event) {
+    // F9 and Ctrl+F9 belong to the breakpoints while the editor has the focus; elsewhere the
+    // window's own F9 (automatic saving) stays in force.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F9 &&
+            (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void CodeEditor::paintEvent(QPaintEvent* event) {
+    // The cursor's line is tinted under the text; extra selections (the marked error line,
+    // a found text) are drawn over it by the base class.
+    const QTextBlock current = textCursor().block();
+    const QRectF line = blockBoundingGeometry(current).translated(contentOffset());
+    if (line.intersects(event->rect())) {
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(Theme::isDark(palette()) ? 60 : 28);
+        QPainter painter(viewport());
+        painter.fillRect(QRectF(0, line.top(), viewport()->width(), line.height()), tint);
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent* event) {
     QPainter painter(m_lineNumberArea);
-    painter.fillRect(event->rect(), Qt::lightGray);
-    painter.setPen(Qt::black);
+    const bool dark = Theme::isDark(palette());
+    painter.fillRect(event->rect(),
+                     dark ? palette().color(QPalette::Window).darker(115) : QColor(Qt::lightGray));
+    const QColor numberColour = dark ? palette().color(QPalette::Text).darker(130) : Qt::black;
+    const int markerWidth = markerColumnWidth();
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + qRound(blockBoundingRect(block).height());
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.drawText(0, top, m_lineNumberArea->width(), fontMetrics().height(),
-                             Qt::AlignRight, QString::number(block.blockNumber() + 1));
+            if (block.userData() != nullptr) {
+                paintMarker(painter, QRect(0, top, markerWidth, fontMetrics().height()),
+                            LineMarkers::markerOf(block));
+            }
+            painter.setPen(numberColour);
+            painter.drawText(markerWidth, top, m_lineNumberArea->width() - markerWidth,
+                             fontMetrics().height(), Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
         }
         block = block.next();
         top = bottom;
@@ -84,7 +141,105 @@ void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent* event) {
     }
 }
 
+void CodeEditor::paintMarker(QPainter& painter, const QRect& cell, const LineMarker& marker) const {
+    if (!marker.isVisible()) {
+        return;
+    }
+    // The line's own breakpoint decides the look; a macro body line without one shows a
+    // smaller dot for the breakpoints of its expansions.
+    const markers::AbstractBreakpoint* shown = nullptr;
+    qreal diameter = cell.height() * 0.62;
+    if (marker.listed && marker.breakpoint) {
+        shown = marker.breakpoint.get();
+    } else {
+        shown = marker.macroBreakpoints.front().get();
+        diameter = cell.height() * 0.42;
+    }
+    const QColor red(215, 40, 40);
+    const QPointF centre = QRectF(cell).center();
+    const QRectF dot(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(red.darker(130), 1.5));
+    painter.setBrush(shown->switchedOff() ? QBrush(Qt::NoBrush) : QBrush(red));
+    painter.drawEllipse(dot);
+    if (shown->mark()) {
+        // The mark flag: a small amber triangle at the dot's upper right.
+        const qreal size = diameter * 0.55;
+        const QPointF corner(dot.right() + 1, dot.top() - 1);
+        painter.setPen(QPen(QColor(120, 80, 0), 1));
+        painter.setBrush(QColor(255, 190, 30));
+        painter.drawPolygon(
+            QPolygonF({corner, corner - QPointF(size, 0), corner + QPointF(0, size)}));
+    }
+    painter.restore();
+}
+
+void CodeEditor::gutterClicked(const QPoint& position) {
+    if (position.x() >= markerColumnWidth()) {
+        return;
+    }
+    const QTextBlock block = cursorForPosition(QPoint(0, position.y())).block();
+    if (block.isValid()) {
+        toggleBreakpointAt(block.blockNumber() + 1);
+    }
+}
+
+void LineNumberArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_editor->gutterClicked(event->pos());
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CodeEditor::toggleBreakpoint() {
+    toggleBreakpointAt(textCursor().blockNumber() + 1);
+}
+
+void CodeEditor::toggleBreakpointAt(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) {
+        return;
+    }
+    const bool set = LineMarkers::toggleBreakpoint(block);
+    lineMarkersChanged();
+    emit breakpointToggled(line, set);
+}
+
+void CodeEditor::switchBreakpoint() {
+    const QTextBlock block = textCursor().block();
+    if (!LineMarkers::switchBreakpoint(block)) {
+        return;
+    }
+    lineMarkersChanged();
+    const LineMarker marker = LineMarkers::markerOf(block);
+    const bool off = marker.listed ? marker.breakpoint->switchedOff()
+                                   : marker.macroBreakpoints.front()->switchedOff();
+    emit breakpointSwitched(block.blockNumber() + 1, off);
+}
+
+void CodeEditor::lineMarkersChanged() {
+    m_markerHistory->recordCurrent();
+    m_lineNumberArea->update();
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F9 && modifiers == Qt::NoModifier) {
+        toggleBreakpoint();
+        return;
+    }
+    if (event->key() == Qt::Key_F9 && modifiers == Qt::ControlModifier) {
+        switchBreakpoint();
+        return;
+    }
+    // Alt with a letter is a menu mnemonic, never text; Ctrl+Alt stays open for AltGr
+    // layouts that report it so.
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+        !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
     const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
     if (event->key() == Qt::Key_Tab && plain) {
         if (textCursor().hasSelection()) {
@@ -112,6 +267,7 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         if (left.isValid() && left.text().isEmpty() && !marker.isEmpty()) {
             LineMarkers::setMarker(current, marker);
             LineMarkers::setMarker(left, LineMarker{});
+            lineMarkersChanged();
         }
     }
 }
@@ -255,6 +411,7 @@ void CodeEditor::moveLines(int direction) {
     edit.insertText(lines.join(QLatin1Char('\n')));
     edit.endEditBlock();
     LineMarkers::restore(document(), rangeFirst, saved);
+    lineMarkersChanged();
 
     auto positionOf = [this, direction](const std::pair<int, int>& lineColumn) {
         const QTextBlock block = document()->findBlockByNumber(lineColumn.first + direction);
@@ -293,9 +450,21 @@ void CodeEditor::convertCase(CaseConversion conversion) {
     cursor.insertText(text);
     cursor.endEditBlock();
     LineMarkers::restore(document(), 0, saved);
+    lineMarkersChanged();
     cursor.setPosition(start);
     cursor.setPosition(start + text.size(), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+}
+
+void CodeEditor::replaceAllText(const QString& text) {
+    const std::vector<LineMarker> saved = LineMarkers::save(document(), 0, blockCount() - 1);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.beginEditBlock();
+    all.insertText(text);
+    all.endEditBlock();
+    LineMarkers::restore(document(), 0, saved);
+    lineMarkersChanged();
 }
 
 QString CodeEditor::expandTabs(const QString& text, int tabSize, int startColumn) {
@@ -408,6 +577,7 @@ void CodeEditor::gotoErrorLine(const int errorIndex) {
 
 void CodeEditor::setBreakpointEntries(const std::vector<Breakpoint>& entries) {
     LineMarkers::setFromDebugEntries(document(), entries);
+    m_markerHistory->reset();
     m_lineNumberArea->update();
 }
 

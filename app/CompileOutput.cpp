@@ -5,6 +5,7 @@
 #include <QTextBlock>
 
 #include "SelectionsHandler.h"
+#include "Theme.h"
 
 CompileOutput::CompileOutput(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
@@ -18,7 +19,12 @@ void CompileOutput::appendText(int line, const QString& text) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
-    format.setForeground(line == 0 ? QColor(Qt::black) : QColor(Qt::darkRed));
+    // Black and dark red on a dark palette would be unreadable; its own text colour and a
+    // light red take their places there.
+    const bool dark = Theme::isDark(palette());
+    const QColor plain = dark ? palette().color(QPalette::Text) : QColor(Qt::black);
+    const QColor link = dark ? QColor(255, 120, 120) : QColor(Qt::darkRed);
+    format.setForeground(line == 0 ? plain : link);
     format.setFontUnderline(line != 0);
     if (line == 0) {
         cursor.insertText(text, format);

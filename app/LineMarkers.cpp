@@ -33,6 +33,39 @@ void restore(QTextDocument* document, int first, const std::vector<LineMarker>& 
     }
 }
 
+bool toggleBreakpoint(QTextBlock block) {
+    LineMarker marker = markerOf(block);
+    if (marker.listed) {
+        // The breakpoint object stays while macro breakpoints may still name this call line.
+        marker.listed = false;
+    } else {
+        if (marker.breakpoint) {
+            marker.breakpoint->setFlags(false, false);
+        } else {
+            marker.breakpoint = std::make_shared<markers::Breakpoint>(false, false);
+        }
+        marker.listed = true;
+    }
+    setMarker(block, marker);
+    return marker.listed;
+}
+
+bool switchBreakpoint(QTextBlock block) {
+    const LineMarker marker = markerOf(block);
+    if (marker.listed && marker.breakpoint) {
+        marker.breakpoint->setFlags(marker.breakpoint->mark(), !marker.breakpoint->switchedOff());
+        return true;
+    }
+    if (marker.macroBreakpoints.empty()) {
+        return false;
+    }
+    const bool off = !marker.macroBreakpoints.front()->switchedOff();
+    for (const auto& macro : marker.macroBreakpoints) {
+        macro->setFlags(macro->mark(), off);
+    }
+    return true;
+}
+
 void setFromDebugEntries(QTextDocument* document, const std::vector<Breakpoint>& entries) {
     const int lineCount = document->blockCount();
     std::map<int, LineMarker> byLine;  // 1-based line -> marker

@@ -70,8 +70,17 @@ struct LineMarker {
 // so markers travel with their lines.
 class BreakpointWrapper : public QTextBlockUserData {
 public:
-    explicit BreakpointWrapper(LineMarker marker) : marker(std::move(marker)) {}
+    explicit BreakpointWrapper(LineMarker marker) : marker(std::move(marker)) { ++s_alive; }
+    ~BreakpointWrapper() override { --s_alive; }
+    BreakpointWrapper(const BreakpointWrapper&) = delete;
+    BreakpointWrapper& operator=(const BreakpointWrapper&) = delete;
     LineMarker marker;
+
+    // Markers on all lines of all documents; when there are none, nothing needs a scan.
+    static int alive() { return s_alive; }
+
+private:
+    static inline int s_alive = 0;
 };
 
 namespace LineMarkers {
@@ -83,6 +92,14 @@ void setMarker(QTextBlock block, const LineMarker& marker);  // an empty marker 
 // edit that rebuilds those lines.
 std::vector<LineMarker> save(const QTextDocument* document, int first, int last);
 void restore(QTextDocument* document, int first, const std::vector<LineMarker>& saved);
+
+// F9 on a line: sets a breakpoint of its own (mark clear, switched on) or removes it. Returns
+// whether the line has one now.
+bool toggleBreakpoint(QTextBlock block);
+
+// Ctrl+F9: switches the line's own breakpoint off or on; on a macro body line without one,
+// its macro breakpoints. False when the line has nothing to switch.
+bool switchBreakpoint(QTextBlock block);
 
 // Replaces all markers by the entries of a debug section; entries naming lines beyond the
 // text are dropped.

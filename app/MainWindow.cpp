@@ -4,14 +4,19 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -30,6 +35,7 @@
 #include "ProgramFile.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
+#include "Theme.h"
 #include "UserDialogs.h"
 #include "ValueDisplayPopup.h"
 #include "driver/AssemblyDriver.h"
@@ -41,6 +47,7 @@ const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
 const QString kHighlighterUnusable = QStringLiteral("Unable to read syntax highlighting file!");
 const QString kHighlightingOff = QStringLiteral("Syntax highlighting is turned off");
+const QString kDiskChangeTitle = QStringLiteral("File Changed on Disk");
 
 // The folder of a file, with links resolved where the file exists.
 QString canonicalFolderOf(const QString& path) {
@@ -98,6 +105,8 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     m_findDialog = new FindAndReplaceDialog(m_ui.editor, *m_dialogs, this);
     m_gotoLineDialog = new GotoLineDialog(this);
     m_ui.compileOutput->setSelectionsHandler(m_ui.editor->selectionsHandler());
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(kRecoveryDelayMs);
     connectSignals();
     readOptions();
     buildHighlighterMenu();
@@ -112,7 +121,16 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     updateTitle();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Ended without a close (a signal, the session going away): the unsaved edits stay in the
+    // recovery copy for the next start.
+    if (!m_closedNormally) {
+        writeRecoveryCopy();
+    }
+    // Members go before the document does; its last signals must not reach them.
+    disconnect(m_ui.editor->document(), nullptr, this, nullptr);
+    m_highlighter.reset();
+}
 
 void MainWindow::connectSignals() {
     QMetaObject::connectSlotsByName(this);
@@ -153,9 +171,35 @@ void MainWindow::connectSignals() {
             [this] { setFontSize(m_options.fontSize - 1); });
     connect(m_ui.actionResetSizeFont, &QAction::triggered, this,
             [this] { setFontSize(OptionsStorage::kDefaultFontSize); });
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
+    // Writers often replace a file in several steps; look once they are done.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { QTimer::singleShot(200, this, &MainWindow::checkProgramOnDisk); });
+    m_ui.menuBar->installEventFilter(this);
+    connectBreakpointActions();
     undoStatusChanged(false);
     redoStatusChanged(false);
     copyStatusChanged(false);
+}
+
+void MainWindow::connectBreakpointActions() {
+    CodeEditor* editor = m_ui.editor;
+    connect(m_ui.actionToggleBreakpoint, &QAction::triggered, editor,
+            &CodeEditor::toggleBreakpoint);
+    connect(m_ui.actionSwitchBreakpoint, &QAction::triggered, editor,
+            &CodeEditor::switchBreakpoint);
+    connect(editor, &CodeEditor::breakpointToggled, this, [this](int line, bool set) {
+        m_ui.statusField->showMessage((set ? QStringLiteral("Breakpoint set on line ")
+                                           : QStringLiteral("Breakpoint removed from line ")) +
+                                          QString::number(line),
+                                      StatusBar::Form::Note, 3000);
+    });
+    connect(editor, &CodeEditor::breakpointSwitched, this, [this](int line, bool off) {
+        m_ui.statusField->showMessage(
+            QStringLiteral("Breakpoint on line ") + QString::number(line) +
+                (off ? QStringLiteral(" switched off") : QStringLiteral(" switched on")),
+            StatusBar::Form::Note, 3000);
+    });
 }
 
 // ---- Console target ----
@@ -186,7 +230,7 @@ void MainWindow::readOptions() {
 
     const QByteArray geometry = m_storage.mainWindowGeometry();
     if (!geometry.isEmpty()) {
-        restoreGeometry(geometry);
+        m_geometryRestored = restoreGeometry(geometry);
     }
     const QByteArray state = m_storage.mainWindowState();
     if (!state.isEmpty()) {
@@ -204,6 +248,16 @@ void MainWindow::readOptions() {
     m_options.fontSize = m_storage.fontSize();
     m_options.fontFamily = m_storage.fontName();
     applyFont();
+    m_options.colorScheme = m_storage.colorScheme();
+    applyColorScheme();
+}
+
+void MainWindow::applyColorScheme() {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Theme::apply(*application, static_cast<Theme::Scheme>(m_options.colorScheme));
+    }
+    // The console keeps the colours its text was written in; the gutter repaints itself.
+    m_ui.editor->viewport()->update();
 }
 
 void MainWindow::writeOptions() {
@@ -221,6 +275,7 @@ void MainWindow::writeOptions() {
     m_storage.setRecentFilesList(m_recentFiles.paths());
     m_storage.setFontSize(m_options.fontSize);
     m_storage.setFontName(m_options.fontFamily);
+    m_storage.setColorScheme(m_options.colorScheme);
     m_storage.sync();
 }
 
@@ -406,6 +461,9 @@ std::unique_ptr<QLockFile> MainWindow::lockProgram(const QString& path) {
 }
 
 bool MainWindow::openProgram(const QString& path) {
+    // A copy written for the previous program belongs to it; the new one is only offered.
+    m_recoveryTimer.stop();
+    m_recoveryWritten = false;
     m_lock.reset();
     m_lock = lockProgram(path);
     if (!m_lock) {
@@ -426,6 +484,7 @@ bool MainWindow::openProgram(const QString& path) {
     }
     if (result == ProgramFile::ReadResult::ReadFailed) {
         m_ui.editor->clear();
+        m_ui.editor->setBreakpointEntries({});
         m_lock.reset();
         becomeUntitled();
         showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + path +
@@ -464,6 +523,8 @@ bool MainWindow::openProgram(const QString& path) {
         setAssemblingState(kReady);
     }
     updateTitle();
+    watchProgram();
+    offerRecovery();
     return true;
 }
 
@@ -477,6 +538,9 @@ bool MainWindow::saveProgram(const QString& path) {
         if (!newLock) {
             return false;
         }
+    }
+    if (!pathChanged && !confirmOverwriteOfDiskChange(path)) {
+        return false;
     }
     QString errorText;
     switch (ProgramFile::save(path, m_ui.editor->toPlainText(), errorText)) {
@@ -497,6 +561,7 @@ bool MainWindow::saveProgram(const QString& path) {
     const QString previousFolder = currentProgramFolder();
     m_ui.statusField->showMessage(QStringLiteral("File saved"), StatusBar::Form::Plain, 3000);
     addToRecentFiles(path);
+    removeRecoveryCopy();
     m_programPath = path;
     m_ui.editor->document()->setModified(false);
     setWindowModified(false);
@@ -505,6 +570,7 @@ bool MainWindow::saveProgram(const QString& path) {
         setAssemblingState(kReady);
     }
     updateTitle();
+    watchProgram();
     if (pathChanged) {
         m_lastProgramFolder = canonicalFolderOf(path);
         chooseDefinitionForNewFolder(previousFolder, m_lastProgramFolder);
@@ -543,7 +609,11 @@ bool MainWindow::maybeDiscardChanges() {
     if (answer == QMessageBox::Save) {
         return saveCurrent();
     }
-    return answer == QMessageBox::Discard;
+    if (answer == QMessageBox::Discard) {
+        removeRecoveryCopy();
+        return true;
+    }
+    return false;
 }
 
 QString MainWindow::currentProgramFolder() const {
@@ -565,6 +635,7 @@ void MainWindow::on_actionNew_triggered() {
         return;
     }
     m_ui.editor->clear();
+    m_ui.editor->setBreakpointEntries({});
     m_ui.compileOutput->dropLinks();
     m_ui.editor->selectionsHandler()->clearAnchors();
     m_lock.reset();
@@ -572,6 +643,7 @@ void MainWindow::on_actionNew_triggered() {
     setWindowModified(false);
     documentWasModified();
     becomeUntitled();
+    watchProgram();
 }
 
 void MainWindow::on_actionOpen_triggered() {
@@ -611,8 +683,174 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     writeOptions();
+    removeRecoveryCopy();
+    m_closedNormally = true;
     m_lock.reset();
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (!m_geometryRestored) {
+            sizeToScreen();
+        }
+    }
+}
+
+void MainWindow::sizeToScreen() {
+    // Without a remembered layout the window takes most of the screen it opens on; later
+    // starts restore whatever the user made of it.
+    const QScreen* screen =
+        windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size = (QSizeF(available.size()) * 0.7).toSize().expandedTo(minimumSize());
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Coming back to the window is when a change made elsewhere is noticed at the latest.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        checkProgramOnDisk();
+    }
+}
+
+// ---- Changes on disk and recovery ----
+
+void MainWindow::watchProgram() {
+    if (!m_watcher.files().isEmpty()) {
+        m_watcher.removePaths(m_watcher.files());
+    }
+    m_declinedFingerprint.clear();
+    if (m_programPath.isEmpty()) {
+        m_diskFingerprint.clear();
+        return;
+    }
+    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
+    m_watcher.addPath(m_programPath);
+}
+
+void MainWindow::checkProgramOnDisk() {
+    if (m_programPath.isEmpty() || m_askingAboutDisk) {
+        return;
+    }
+    // A file replaced by renaming loses its watch; watch the new one.
+    if (!m_watcher.files().contains(m_programPath) && QFileInfo::exists(m_programPath)) {
+        m_watcher.addPath(m_programPath);
+    }
+    const QByteArray now = ProgramFile::fingerprint(m_programPath);
+    if (now.isEmpty() || now == m_diskFingerprint || now == m_declinedFingerprint) {
+        return;
+    }
+    m_askingAboutDisk = true;
+    const bool modified = m_ui.editor->document()->isModified();
+    const auto answer = ask(
+        QMessageBox::Question, kDiskChangeTitle,
+        QStringLiteral("The program\n") + m_programPath +
+            QStringLiteral("\nwas changed on disk by another program.\n\nReload it from disk?") +
+            (modified ? QStringLiteral("\nThe unsaved changes in the editor can be brought back "
+                                       "with Undo.")
+                      : QString()),
+        QMessageBox::Yes | QMessageBox::No);
+    m_askingAboutDisk = false;
+    if (answer == QMessageBox::Yes) {
+        reloadFromDisk();
+        return;
+    }
+    // The editor's text is now the one that differs from the file: it has to be saved, and
+    // saving asks before it overwrites the other program's change.
+    m_declinedFingerprint = now;
+    m_ui.editor->document()->setModified(true);
+}
+
+void MainWindow::reloadFromDisk() {
+    QString text;
+    if (ProgramFile::read(m_programPath, text) != ProgramFile::ReadResult::Ok) {
+        showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + m_programPath +
+                                             QStringLiteral("\n\nOperation is aborted."));
+        return;
+    }
+    CodeEditor* editor = m_ui.editor;
+    // One undoable edit, so that the text the editor held is not lost with the reload.
+    editor->replaceAllText(CodeEditor::expandTabs(text, editor->tabSize()));
+    editor->document()->setModified(false);
+    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
+    m_declinedFingerprint.clear();
+    m_ui.statusField->showMessage(QStringLiteral("File is reloaded from disk."),
+                                  StatusBar::Form::Note, 3000);
+}
+
+bool MainWindow::confirmOverwriteOfDiskChange(const QString& path) {
+    const QByteArray now = ProgramFile::fingerprint(path);
+    if (now.isEmpty() || m_diskFingerprint.isEmpty() || now == m_diskFingerprint) {
+        return true;
+    }
+    const auto answer = ask(QMessageBox::Warning, kDiskChangeTitle,
+                            QStringLiteral("The program\n") + path +
+                                QStringLiteral("\nwas changed on disk by another program since "
+                                               "it was loaded.\n\nOverwrite that change with the "
+                                               "text in the editor?"),
+                            QMessageBox::Save | QMessageBox::Cancel);
+    return answer == QMessageBox::Save;
+}
+
+void MainWindow::writeRecoveryCopy() {
+    if (m_programPath.isEmpty() || !m_ui.editor->document()->isModified()) {
+        return;
+    }
+    QString errorText;
+    m_recoveryWritten = true;
+    if (ProgramFile::save(ProgramFile::recoveryPathFor(m_programPath), m_ui.editor->toPlainText(),
+                          errorText) != ProgramFile::SaveResult::Ok) {
+        m_ui.statusField->showMessage(
+            QStringLiteral("The recovery copy cannot be written: ") + errorText,
+            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
+    }
+}
+
+void MainWindow::removeRecoveryCopy() {
+    m_recoveryTimer.stop();
+    m_recoveryWritten = false;
+    if (!m_programPath.isEmpty()) {
+        QFile::remove(ProgramFile::recoveryPathFor(m_programPath));
+    }
+}
+
+void MainWindow::offerRecovery() {
+    const QString recoveryPath = ProgramFile::recoveryPathFor(m_programPath);
+    const QFileInfo recovery(recoveryPath);
+    if (!recovery.exists()) {
+        return;
+    }
+    QString text;
+    // A copy older than the program was overtaken by a later save elsewhere.
+    if (recovery.lastModified() < QFileInfo(m_programPath).lastModified() ||
+        ProgramFile::read(recoveryPath, text) != ProgramFile::ReadResult::Ok ||
+        text == m_ui.editor->toPlainText()) {
+        QFile::remove(recoveryPath);
+        return;
+    }
+    const auto answer = ask(QMessageBox::Question, QStringLiteral("Recover Unsaved Changes"),
+                            QStringLiteral("The editor ended without saving the changes to\n") +
+                                m_programPath + QStringLiteral("\nA recovery copy from ") +
+                                QLocale().toString(recovery.lastModified(), QLocale::ShortFormat) +
+                                QStringLiteral(" was kept.\n\nRestore the unsaved changes?"),
+                            QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        QFile::remove(recoveryPath);
+        return;
+    }
+    // An edit of the loaded text: the program file stays as it is until the user saves, and
+    // Undo shows the file's version.
+    m_ui.editor->replaceAllText(text);
+    m_ui.statusField->showMessage(QStringLiteral("Unsaved changes are restored."),
+                                  StatusBar::Form::Note, 4000);
 }
 
 // ---- Definitions ----
@@ -775,6 +1013,8 @@ void MainWindow::buildHighlighterMenu() {
     if (added == 0) {
         showWarningBox(QStringLiteral("Syntax highlighter files not exist!"));
         menu->setEnabled(false);
+        setHighlighterMenuReason(QStringLiteral("No highlighter files (*.xml) in ") +
+                                 QDir::toNativeSeparators(m_highlighterFolder));
         m_options.highlighterIndex = -1;
         return;
     }
@@ -879,18 +1119,64 @@ void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
                                       StatusBar::Form::Plain, 3000);
         if (m_options.highlighterIndex != -1) {
             menu->setEnabled(false);
+            setHighlighterMenuReason(QStringLiteral("The loaded definition brings its own "
+                                                    "colouring: ") +
+                                     QFileInfo(path).fileName());
             checkNoHighlighting();
             m_options.highlighterIndex = -2;
         }
-    } else {
-        m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                      m_options.beepOnWarnings);
-        if (m_options.highlighterIndex != -1) {
+        return;
+    }
+    // A definition without a file of its own takes the shipped one of the same name, so that
+    // a copied model is coloured as the original.
+    if (QAction* shipped = shippedHighlighterFor(definitionPath)) {
+        useHighlighter(shipped->data().toString());
+        if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
             menu->setEnabled(true);
-            checkNoHighlighting();
-            m_options.highlighterIndex = 0;
+            setHighlighterMenuReason(QString());
+            shipped->setChecked(true);
+            m_options.highlighterIndex = menu->actions().indexOf(shipped);
+            m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting for ") +
+                                              shipped->text() + QStringLiteral(" is activated"),
+                                          StatusBar::Form::Note, 3000);
+            return;
         }
     }
+    m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
+                                  m_options.beepOnWarnings);
+    if (m_options.highlighterIndex != -1) {
+        menu->setEnabled(true);
+        setHighlighterMenuReason(QString());
+        checkNoHighlighting();
+        m_options.highlighterIndex = 0;
+    }
+}
+
+QAction* MainWindow::shippedHighlighterFor(const QString& definitionPath) const {
+    if (m_options.highlighterIndex == -1) {
+        return nullptr;
+    }
+    const QString name = QFileInfo(definitionPath).completeBaseName();
+    const QList<QAction*> entries = m_ui.menuSyntax_highlighting->actions();
+    for (QAction* entry : entries) {
+        const QString path = entry->data().toString();
+        if (!path.isEmpty() &&
+            QFileInfo(path).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::setHighlighterMenuReason(const QString& reason) {
+    QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
+    menuAction->setToolTip(reason);
+    menuAction->setStatusTip(reason);
+}
+
+QString MainWindow::highlighterMenuReason() const {
+    const QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
+    return menuAction->isEnabled() ? QString() : menuAction->statusTip();
 }
 
 // ---- Assembling ----
@@ -1034,6 +1320,7 @@ void MainWindow::optionsDialogIsAccepted() {
     m_ui.actionSaveOnAssembling->setChecked(m_options.autoSaveOnAssembling);
     m_ui.editor->setTabSize(m_options.tabSize);
     applyFont();
+    applyColorScheme();
 }
 
 void MainWindow::setFontSize(int size) {
@@ -1052,6 +1339,15 @@ void MainWindow::applyFont() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A disabled menu cannot be opened, so its tool tip is the only place to say why.
+    if (watched == m_ui.menuBar && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QAction* action = m_ui.menuBar->actionAt(help->pos());
+        if (action != nullptr && !action->isEnabled() && !action->statusTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), action->statusTip(), m_ui.menuBar);
+            return true;
+        }
+    }
     // Ctrl with the wheel over editor or console zooms both together; the widgets' own
     // zoom would size only one of them.
     if (event->type() == QEvent::Wheel &&
@@ -1073,6 +1369,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::documentWasModified() {
     const bool modified = m_ui.editor->document()->isModified();
     setWindowModified(modified);
+    if (modified && !m_programPath.isEmpty()) {
+        m_recoveryTimer.start();
+    } else if (!modified && m_recoveryWritten) {
+        // Undone back to the saved text: nothing left to recover.
+        removeRecoveryCopy();
+    } else if (!modified) {
+        m_recoveryTimer.stop();
+    }
     m_ui.actionSave->setIcon(AppIcons::save(modified));
     m_ui.actionSave_As->setIcon(AppIcons::saveAs(modified));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <functional>
-
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     bool lastMachineCodeEmpty() const { return m_lastMachineCodeEmpty; }
     bool holdsLock() const;
 
+    // How long after the last edit the recovery copy is written.
+    static constexpr int kRecoveryDelayMs = 1500;
+    bool recoveryCopyPending() const { return m_recoveryTimer.isActive(); }
+    // Why the highlighter menu is disabled; empty while it is enabled.
+    QString highlighterMenuReason() const;
+
     // The folder "syntax-highlighters" beside the executable.
     static QString defaultHighlighterFolder();
     const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
@@ -110,9 +117,16 @@ public slots:
     void on_consoleClearButton_clicked();
     void on_consoleHideButton_clicked();
 
+    // Asks to reload the program when another program changed it on disk.
+    void checkProgramOnDisk();
+    // Writes the recovery copy now (the timer does it shortly after the last edit).
+    void writeRecoveryCopy();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Runs a driver call; an exception that escapes it is shown and counts as a failure.
@@ -151,6 +165,17 @@ private:
     void checkNoHighlighting();
     void tryDefinitionHighlighter(const QString& definitionPath);
     void showSearchResult(int result);
+    QAction* shippedHighlighterFor(const QString& definitionPath) const;
+    void setHighlighterMenuReason(const QString& reason);
+
+    void watchProgram();
+    void reloadFromDisk();
+    bool confirmOverwriteOfDiskChange(const QString& path);
+    void removeRecoveryCopy();
+    void offerRecovery();
+    void sizeToScreen();
+    void applyColorScheme();
+    void connectBreakpointActions();
 
     void showCriticalBox(const QString& title, const QString& text);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title,
@@ -179,4 +204,14 @@ private:
     QString m_definitionPath;
     QString m_processorName;
     std::unique_ptr<QLockFile> m_lock;
+
+    QFileSystemWatcher m_watcher;
+    QByteArray m_diskFingerprint;      // the program file as this window last read or wrote it
+    QByteArray m_declinedFingerprint;  // a change on disk the user chose not to reload
+    bool m_askingAboutDisk = false;
+    QTimer m_recoveryTimer;
+    bool m_recoveryWritten = false;  // a copy of the current program's edits exists
+    bool m_closedNormally = false;
+    bool m_geometryRestored = false;
+    bool m_shownOnce = false;
 };

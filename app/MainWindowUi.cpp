@@ -82,6 +82,10 @@ const ActionEntry kActions[] = {
     {&MainWindowUi::actionAssembleAndExit, "actionAssembleAndExit", "Assemble and Exit", "",
      "Assemble the current program and exit the application", "Ctrl+Shift+R", false},
     {&MainWindowUi::actionAbout, "actionAbout", "About", "", "", "", false},
+    {&MainWindowUi::actionToggleBreakpoint, "actionToggleBreakpoint", "Toggle Breakpoint",
+     "Breakpoint", "Set or remove a breakpoint on the cursor's line (F9)", "F9", false},
+    {&MainWindowUi::actionSwitchBreakpoint, "actionSwitchBreakpoint", "Switch Breakpoint Off/On",
+     "", "Switch the breakpoint on the cursor's line off or on", "Ctrl+F9", false},
 };
 
 QMenu* addMenu(QMenuBar* bar, const char* objectName, const QString& title) {
@@ -120,6 +124,17 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     actionSave_As->setIcon(AppIcons::saveAs(false));
     actionAssemble->setIcon(AppIcons::assemble());
     actionAssembleAndExit->setIcon(AppIcons::assembleAndExit());
+    actionMove_line_up->setIcon(AppIcons::moveLine(true));
+    actionMove_line_down->setIcon(AppIcons::moveLine(false));
+    actionUppercase_code->setIcon(AppIcons::letters(QStringLiteral("AB")));
+    actionLowercase->setIcon(AppIcons::letters(QStringLiteral("ab")));
+    actionTogglecase->setIcon(AppIcons::letters(QStringLiteral("Aa")));
+    actionFindPrevious->setIcon(AppIcons::find(false));
+    actionFindNext->setIcon(AppIcons::find(true));
+    actionToggleBreakpoint->setIcon(AppIcons::breakpoint());
+    // Ctrl+= is the same key as Ctrl++ without Shift on most keyboards.
+    actionIncreaseFont->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
 
     centralWidget = new QWidget(window);
     centralWidget->setObjectName(QStringLiteral("centralWidget"));
@@ -142,6 +157,11 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     editor->setObjectName(QStringLiteral("GlavniEditor"));
     editorLayout->addWidget(editorTitleBar);
     editorLayout->addWidget(editor);
+    // F9 acts on breakpoints only in the editor: the window keeps F9 for automatic saving.
+    for (QAction* action : {actionToggleBreakpoint, actionSwitchBreakpoint}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        editor->addAction(action);
+    }
 
     consoleArea = new QWidget(splitter);
     consoleArea->setObjectName(QStringLiteral("consoleArea"));
@@ -184,18 +204,19 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     menuBar = new QMenuBar(window);
     menuBar->setObjectName(QStringLiteral("menuBar"));
     window->setMenuBar(menuBar);
-    menuFile = addMenu(menuBar, "menuFile", QStringLiteral("  File  "));
-    menuEdit = addMenu(menuBar, "menuEdit", QStringLiteral("  Edit  "));
-    menuSearch = addMenu(menuBar, "menuSearch", QStringLiteral("Search"));
-    menuAssembler = addMenu(menuBar, "menuAssembler", QStringLiteral("Assembler"));
+    // "&" gives each menu its Alt mnemonic; it is not shown.
+    menuFile = addMenu(menuBar, "menuFile", QStringLiteral("  &File  "));
+    menuEdit = addMenu(menuBar, "menuEdit", QStringLiteral("  &Edit  "));
+    menuSearch = addMenu(menuBar, "menuSearch", QStringLiteral("&Search"));
+    menuAssembler = addMenu(menuBar, "menuAssembler", QStringLiteral("&Assembler"));
     menuSyntax_highlighting =
-        addMenu(menuBar, "menuSyntax_highlighting", QStringLiteral("Syntax Highlighting..."));
-    menuWindow = addMenu(menuBar, "menuWindow", QStringLiteral("Options"));
-    menuHelp = addMenu(menuBar, "menuHelp", QStringLiteral("Help"));
+        addMenu(menuBar, "menuSyntax_highlighting", QStringLiteral("S&yntax Highlighting..."));
+    menuWindow = addMenu(menuBar, "menuWindow", QStringLiteral("&Options"));
+    menuHelp = addMenu(menuBar, "menuHelp", QStringLiteral("&Help"));
 
     menuFile->addAction(actionNew);
     menuFile->addAction(actionOpen);
-    menuOpen_recent = menuFile->addMenu(QStringLiteral("Open Recent..."));
+    menuOpen_recent = menuFile->addMenu(QStringLiteral("Open &Recent..."));
     menuOpen_recent->setObjectName(QStringLiteral("menuOpen_recent"));
     menuFile->addAction(actionClear_Recent_Files);
     menuFile->addSeparator();
@@ -232,6 +253,9 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     menuAssembler->addAction(actionAssemble);
     menuAssembler->addAction(actionAssembleAndExit);
     menuAssembler->addSeparator();
+    menuAssembler->addAction(actionToggleBreakpoint);
+    menuAssembler->addAction(actionSwitchBreakpoint);
+    menuAssembler->addSeparator();
     menuAssembler->addAction(actionSelect_VESK);
 
     menuWindow->addAction(actionViewConsole);
@@ -259,6 +283,7 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     mainToolBar->addAction(actionFindPrevious);
     mainToolBar->addAction(actionFindNext);
     mainToolBar->addSeparator();
+    mainToolBar->addAction(actionToggleBreakpoint);
     mainToolBar->addAction(actionAssemble);
     mainToolBar->addAction(actionAssembleAndExit);
 }

@@ -73,6 +73,8 @@ struct MainWindowUi {
     QAction* actionResetSizeFont = nullptr;
     QAction* actionAssembleAndExit = nullptr;
     QAction* actionAbout = nullptr;
+    QAction* actionToggleBreakpoint = nullptr;
+    QAction* actionSwitchBreakpoint = nullptr;
 
     void setupUi(QMainWindow* window);
 };

@@ -72,6 +72,15 @@ OptionsDialog::OptionsDialog(EditorOptions& options, QWidget* parent)
         1, 0);
     editorLayout->addWidget(m_tabSize, 1, 1);
 
+    auto* appearance = named(new QGroupBox(QStringLiteral("Appearance"), this), "appearanceGroup");
+    m_colorScheme = named(new QComboBox(appearance), "colorScheme");
+    // In the order of Theme::Scheme.
+    m_colorScheme->addItems(
+        {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")});
+    auto* appearanceLayout = new QGridLayout(appearance);
+    appearanceLayout->addWidget(new QLabel(QStringLiteral("Colour scheme"), appearance), 0, 0);
+    appearanceLayout->addWidget(m_colorScheme, 0, 1);
+
     m_buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this),
                       "dialogButtonsBox");
     connect(m_buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
@@ -82,6 +91,7 @@ OptionsDialog::OptionsDialog(EditorOptions& options, QWidget* parent)
     layout->addWidget(font);
     layout->addWidget(sound);
     layout->addWidget(editor);
+    layout->addWidget(appearance);
     layout->addWidget(m_buttons);
 }
 
@@ -94,6 +104,7 @@ void OptionsDialog::loadValues() {
     m_beepErrors->setChecked(m_options.beepOnErrors);
     m_autoSave->setChecked(m_options.autoSaveOnAssembling);
     m_tabSize->setValue(m_options.tabSize);
+    m_colorScheme->setCurrentIndex(m_options.colorScheme);
 }
 
 void OptionsDialog::accept() {
@@ -105,5 +116,6 @@ void OptionsDialog::accept() {
     m_options.beepOnErrors = m_beepErrors->isChecked();
     m_options.autoSaveOnAssembling = m_autoSave->isChecked();
     m_options.tabSize = m_tabSize->value();
+    m_options.colorScheme = m_colorScheme->currentIndex();
     QDialog::accept();
 }

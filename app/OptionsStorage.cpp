@@ -136,3 +136,12 @@ int OptionsStorage::fontSize() const {
 void OptionsStorage::setFontSize(int v) {
     setValue(QStringLiteral("FontSize"), v);
 }
+
+int OptionsStorage::colorScheme() const {
+    bool ok = false;
+    const int scheme = value(QStringLiteral("ColorScheme"), 0).toInt(&ok);
+    return ok && scheme >= 0 && scheme <= 2 ? scheme : 0;
+}
+void OptionsStorage::setColorScheme(int v) {
+    setValue(QStringLiteral("ColorScheme"), v);
+}

@@ -19,6 +19,7 @@ struct EditorOptions {
     int fontSize = 10;
     QString fontFamily;
     int highlighterIndex = -1;
+    int colorScheme = 0;  // 0: as the desktop, 1: light, 2: dark (Theme::Scheme)
 };
 
 // assembler.ini in the window's working folder: one getter and setter per key, getters
@@ -65,6 +66,8 @@ public:
     void setRecentFilesList(const QStringList& value);
     int fontSize() const;  // a stored value outside 5..30 reads as 10
     void setFontSize(int value);
+    int colorScheme() const;  // a stored value other than 0, 1, 2 reads as 0
+    void setColorScheme(int value);
 
     static QString defaultFontName();
 

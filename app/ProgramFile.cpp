@@ -1,5 +1,6 @@
 #include "ProgramFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -36,6 +37,20 @@ SaveResult save(const QString& path, const QString& text, QString& errorText) {
         return SaveResult::WriteFailed;
     }
     return SaveResult::Ok;
+}
+
+QByteArray fingerprint(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QString recoveryPathFor(const QString& programPath) {
+    return programPath + QStringLiteral(".recovery");
 }
 
 QString outputPathFor(const QString& programPath) {

@@ -19,6 +19,13 @@ ReadResult read(const QString& path, QString& text);
 // was written completely, so a failed save leaves the previous file as it was.
 SaveResult save(const QString& path, const QString& text, QString& errorText);
 
+// A digest of the file's bytes, to tell whether another program changed it; empty when the
+// file cannot be read.
+QByteArray fingerprint(const QString& path);
+
+// The copy of unsaved edits kept beside a program until it is saved or closed.
+QString recoveryPathFor(const QString& programPath);
+
 // The listing beside a program: its path with the last character replaced by "e".
 QString outputPathFor(const QString& programPath);
 

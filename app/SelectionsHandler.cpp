@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "Theme.h"
+
 SelectionsHandler::SelectionsHandler(QPlainTextEdit* editor) : QObject(editor), m_editor(editor) {
     for (int slot = 0; slot < kFirstAnchorSlot; ++slot) {
         m_selections.append(QTextEdit::ExtraSelection());
@@ -48,6 +50,10 @@ void SelectionsHandler::clearAnchors() {
 void SelectionsHandler::markCursorLine() {
     QTextEdit::ExtraSelection mark;
     mark.format.setBackground(m_errorLineColor);
+    // Light text of a dark palette would vanish on the light-yellow mark.
+    if (Theme::isDark(m_editor->palette())) {
+        mark.format.setForeground(QColor(Qt::black));
+    }
     mark.format.setProperty(QTextFormat::FullWidthSelection, true);
     mark.cursor = m_editor->textCursor();
     mark.cursor.clearSelection();

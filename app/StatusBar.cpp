@@ -1,8 +1,11 @@
 #include "StatusBar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "Theme.h"
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent), m_label(new QLabel(this)) {
     auto* layout = new QHBoxLayout(this);
@@ -15,17 +18,32 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent), m_label(new QLabel(this
     connect(&m_timer, &QTimer::timeout, this, &StatusBar::restorePersistent);
 }
 
-QString StatusBar::styleOf(Form form) {
+QString StatusBar::styleOf(Form form, bool dark) {
     switch (form) {
         case Form::Plain:
-            return QStringLiteral("QLabel { color : black; }");
+            return dark ? QStringLiteral("QLabel { color : palette(window-text); }")
+                        : QStringLiteral("QLabel { color : black; }");
         case Form::Note:
         case Form::Warning:
-            return QStringLiteral("QLabel { color : blue; }");
+            return dark ? QStringLiteral("QLabel { color : #7ab4ff; }")
+                        : QStringLiteral("QLabel { color : blue; }");
         case Form::Error:
-            return QStringLiteral("QLabel { color : RED; }");
+            return dark ? QStringLiteral("QLabel { color : #ff6b6b; }")
+                        : QStringLiteral("QLabel { color : RED; }");
     }
     return {};
+}
+
+void StatusBar::applyStyle(Form form) {
+    m_shownForm = form;
+    m_label->setStyleSheet(styleOf(form, Theme::isDark(palette())));
+}
+
+void StatusBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyStyle(m_shownForm);
+    }
 }
 
 void StatusBar::showMessage(const QString& text, Form form, int timeoutMs, bool beep) {
@@ -34,7 +52,7 @@ void StatusBar::showMessage(const QString& text, Form form, int timeoutMs, bool 
     }
     if (timeoutMs <= 0) {
         m_persistentText = text;
-        m_persistentStyle = styleOf(form);
+        m_persistentForm = form;
         // A timed message that is still up keeps its time; the new persistent message
         // follows it, so that "File is loaded." is not hidden by the state message at once.
         if (!m_timer.isActive()) {
@@ -42,13 +60,13 @@ void StatusBar::showMessage(const QString& text, Form form, int timeoutMs, bool 
         }
         return;
     }
-    m_label->setStyleSheet(styleOf(form));
+    applyStyle(form);
     m_label->setText(text);
     m_timer.start(timeoutMs);
 }
 
 void StatusBar::restorePersistent() {
-    m_label->setStyleSheet(m_persistentStyle);
+    applyStyle(m_persistentForm);
     m_label->setText(m_persistentText);
 }
 

@@ -23,13 +23,19 @@ public:
     QString labelStyle() const;
     bool timedMessageShown() const { return m_timer.isActive(); }
 
-    static QString styleOf(Form form);
+    // The label's style sheet for a form; `dark` gives colours readable on a dark palette.
+    static QString styleOf(Form form, bool dark = false);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void restorePersistent();
+    void applyStyle(Form form);
 
     QLabel* m_label;
     QTimer m_timer;
     QString m_persistentText;
-    QString m_persistentStyle;
+    Form m_persistentForm = Form::Plain;
+    Form m_shownForm = Form::Plain;
 };

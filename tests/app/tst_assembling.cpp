@@ -7,9 +7,9 @@
 #include "CompileOutput.h"
 #include "EditorTitleBar.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
-#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -60,6 +60,7 @@ private slots:
     void changedProgramIsSavedOrAssemblingCancelled();
     void consoleIsPreparedBeforeEachAssembling();
     void breakpointsTravelIntoTheNextListing();
+    void f9BreakpointGoesIntoTheListing();
 };
 
 void TestAssembling::programInFolderWithOneDefinitionLoadsIt() {
@@ -256,6 +257,21 @@ void TestAssembling::breakpointsTravelIntoTheNextListing() {
     const QString listing = QString::fromUtf8(readTextFile(dir.filePath("prog.e")));
     QVERIFY2(listing.contains("\n.debug:\n<1,0> <-4,0> \n#\n#\n# Assembling: OK"),
              qPrintable(listing));
+}
+
+void TestAssembling::f9BreakpointGoesIntoTheListing() {
+    Project p(" NOP\n");
+    p.w->show();
+    QVERIFY(QTest::qWaitForWindowActive(p.w.window.get()));
+    p.w.editor()->setFocus();
+    p.w.editor()->gotoLine(1);
+    QTest::keyClick(p.w.editor(), Qt::Key_F9);
+    QTest::keyClick(p.w.editor(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(p.w->lastAssemblingSucceeded(), true);
+    const QString listing = QString::fromUtf8(readTextFile(p.dir.filePath("prog.e")));
+    QVERIFY2(listing.contains("\n.debug:\n<1,0> \n#\n#\n# Assembling: OK"), qPrintable(listing));
+    // F9 in the editor is the breakpoint's, not the automatic saving's.
+    QVERIFY(p.w.action("actionSaveOnAssembling")->isChecked());
 }
 
 QTEST_MAIN(TestAssembling)

@@ -46,6 +46,10 @@ QString describe(const std::vector<Breakpoint>& list) {
 class TestCodeEditor : public QObject {
     Q_OBJECT
 private slots:
+    void breakpointKeysAndGutterClicks();
+    void gutterDrawsFilledAndHollowDots();
+    void cursorLineIsTinted();
+    void altWithALetterTypesNothing();
     void tabWithoutSelection_data();
     void tabWithoutSelection();
     void tabIndentsSelectedLinesAsOneStep();
@@ -271,12 +275,17 @@ void TestCodeEditor::caseConversion() {
 void TestCodeEditor::lineNumberAreaWidensAtTenLines() {
     CodeEditor editor;
     const int digit = editor.fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    // The gutter is the breakpoint column followed by the numbers.
+    const int markers = editor.markerColumnWidth();
+    QVERIFY(markers > 0);
     editor.setPlainText("1\n2\n3\n4\n5\n6\n7\n8\n9");
     QCOMPARE(editor.lineNumberAreaWidth(), digit + 3);
-    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(), digit + 3);
+    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(),
+             markers + digit + 3);
     editor.appendPlainText("10");
     QCOMPARE(editor.lineNumberAreaWidth(), 2 * digit + 3);
-    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(), 2 * digit + 3);
+    QCOMPARE(editor.viewport()->geometry().left() - editor.contentsRect().left(),
+             markers + 2 * digit + 3);
 }
 
 void TestCodeEditor::enterCarriesMarkerWithItsText() {
@@ -335,6 +344,122 @@ void TestCodeEditor::gotoLineClampsAndMoves() {
     QCOMPARE(editor.textCursor().blockNumber(), 2);
     editor.gotoLine(0);
     QCOMPARE(editor.textCursor().blockNumber(), 0);
+}
+
+namespace {
+
+// The vertical middle of a line, in viewport (and gutter) coordinates.
+int middleOfLine(const CodeEditor& editor, int line) {
+    return editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(line))).center().y();
+}
+
+// Painting and mouse positions need the editor on screen.
+bool shown(CodeEditor& editor) {
+    editor.resize(400, 300);
+    editor.show();
+    return QTest::qWaitForWindowExposed(&editor);
+}
+
+QWidget* gutterOf(CodeEditor& editor) {
+    return editor.findChild<LineNumberArea*>();
+}
+
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+}
+
+// Whether any pixel of the marker column on that line is red.
+bool redInMarkerColumn(const QImage& gutter, const CodeEditor& editor, int line) {
+    const int y = middleOfLine(editor, line);
+    for (int x = 0; x < editor.markerColumnWidth(); ++x) {
+        if (isRed(gutter.pixel(x, y))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TestCodeEditor::breakpointKeysAndGutterClicks() {
+    CodeEditor editor;
+    QVERIFY(shown(editor));
+    editor.setPlainText("one\ntwo\nthree");
+    editor.setBreakpointEntries({});
+    QSignalSpy toggled(&editor, &CodeEditor::breakpointToggled);
+
+    placeCursor(editor, 1, 2);
+    QTest::keyClick(&editor, Qt::Key_F9);
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<2,0>"));
+    QCOMPARE(toggled.size(), 1);
+    QCOMPARE(toggled.at(0), (QList<QVariant>{2, true}));
+    QTest::keyClick(&editor, Qt::Key_F9, Qt::ControlModifier);
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<-2,0>"));
+    QCOMPARE(editor.toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    QVERIFY(!editor.document()->isModified());
+
+    QWidget* gutter = gutterOf(editor);
+    QVERIFY(gutter != nullptr);
+    const QPoint markerColumn(editor.markerColumnWidth() / 2, middleOfLine(editor, 2));
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, markerColumn);
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<-2,0> <3,0>"));
+    // The numbers are not the marker column.
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(gutter->width() - 2, markerColumn.y()));
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<-2,0> <3,0>"));
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, markerColumn);
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<-2,0>"));
+    QCOMPARE(toggled.last(), (QList<QVariant>{3, false}));
+}
+
+void TestCodeEditor::gutterDrawsFilledAndHollowDots() {
+    CodeEditor editor;
+    QVERIFY(shown(editor));
+    editor.setPlainText("a\nb\nc\nd");
+    editor.setBreakpointEntries({{1, 0, false}, {-3, 0, false}, {4, 0, true}});
+    const QImage gutter = gutterOf(editor)->grab().toImage();
+    const int middle = editor.markerColumnWidth() / 2;
+
+    QVERIFY(isRed(gutter.pixel(middle, middleOfLine(editor, 0))));
+    QVERIFY(!redInMarkerColumn(gutter, editor, 1));
+    // Switched off: a red ring around an empty middle.
+    QVERIFY(redInMarkerColumn(gutter, editor, 2));
+    QVERIFY(!isRed(gutter.pixel(middle, middleOfLine(editor, 2))));
+    // The mark flag adds a sign that is not red to a filled dot.
+    QVERIFY(isRed(gutter.pixel(middle, middleOfLine(editor, 3))));
+    const QImage unmarkedRow = gutter.copy(0, middleOfLine(editor, 0) - 6, middle * 2, 12);
+    const QImage markedRow = gutter.copy(0, middleOfLine(editor, 3) - 6, middle * 2, 12);
+    QVERIFY(unmarkedRow != markedRow);
+}
+
+void TestCodeEditor::cursorLineIsTinted() {
+    CodeEditor editor;
+    QVERIFY(shown(editor));
+    editor.setPlainText("a\nb\nc");
+    auto pixelsAtRightEdge = [&editor] {
+        const QImage image = editor.viewport()->grab().toImage();
+        const int x = image.width() - 3;
+        return QList<QRgb>{image.pixel(x, middleOfLine(editor, 0)),
+                           image.pixel(x, middleOfLine(editor, 1)),
+                           image.pixel(x, middleOfLine(editor, 2))};
+    };
+    placeCursor(editor, 1, 0);
+    const QList<QRgb> onSecond = pixelsAtRightEdge();
+    QVERIFY(onSecond.at(1) != onSecond.at(0));
+    QCOMPARE(onSecond.at(2), onSecond.at(0));
+    placeCursor(editor, 2, 1);
+    const QList<QRgb> onThird = pixelsAtRightEdge();
+    QCOMPARE(onThird.at(1), onSecond.at(0));
+    QCOMPARE(onThird.at(2), onSecond.at(1));
+}
+
+void TestCodeEditor::altWithALetterTypesNothing() {
+    CodeEditor editor;
+    editor.setPlainText("x");
+    QTest::keyClick(&editor, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(&editor, Qt::Key_7, Qt::AltModifier);
+    QCOMPARE(editor.toPlainText(), QStringLiteral("x"));
+    QTest::keyClick(&editor, Qt::Key_Q);
+    QCOMPARE(editor.toPlainText(), QStringLiteral("qx"));
 }
 
 QTEST_MAIN(TestCodeEditor)

@@ -114,6 +114,9 @@ private slots:
     void definitionWithoutHighlighterReturnsToTheMenu();
     void definitionHighlighterWithoutMenuKeepsIndex();
     void includingDefinitionFindsTheHighlighterBesideTheIncludedFile();
+    void definitionWithoutItsFileTakesTheShippedOneOfItsName();
+    void disabledMenuSaysWhy();
+    void shippedToyHighlighterColoursTheSimpleExample();
 };
 
 void TestHighlighter::expressionsAreBuiltFromPatterns_data() {
@@ -594,6 +597,80 @@ void TestHighlighter::includingDefinitionFindsTheHighlighterBesideTheIncludedFil
     QVERIFY(writeTextFile(programs.filePath("cpu.xml"), "not a highlighter"));
     QVERIFY(w->loadDefinitionFile(programs.filePath("cpu.assembler")));
     QCOMPARE(w.status()->text(), QStringLiteral("Unable to read syntax highlighting file!"));
+}
+
+void TestHighlighter::definitionWithoutItsFileTakesTheShippedOneOfItsName() {
+    QTemporaryDir start;
+    QTemporaryDir folder;
+    QTemporaryDir models;
+    QVERIFY(writeHighlighterFile(folder.filePath("alpha.xml"), "Alpha"));
+    QVERIFY(writeHighlighterFile(folder.filePath("cpu.xml"), "CPU"));
+    QVERIFY(writeTextFile(models.filePath("cpu.vsk"), kTinyDefinition));
+    QVERIFY(writeTextFile(models.filePath("other.vsk"), kTinyDefinition));
+    const Window w = makeWindow(start.path(), folder.path());
+
+    QVERIFY(w->loadDefinitionFile(models.filePath("cpu.vsk")));
+    QCOMPARE(w->highlighter()->loadState(), AssemblerHighlighter::kLoaded);
+    QCOMPARE(w.checkedEntry(), QStringLiteral("CPU"));
+    QCOMPARE(w->options().highlighterIndex, w.entries().indexOf("CPU"));
+    QVERIFY(w.menu()->isEnabled());
+    QCOMPARE(w.status()->text(), QStringLiteral("Syntax highlighting for CPU is activated"));
+
+    // No file of the same name: the usual warning and "No highlighting".
+    QVERIFY(w->loadDefinitionFile(models.filePath("other.vsk")));
+    QCOMPARE(w.status()->text(), QStringLiteral("Unable to read syntax highlighting file!"));
+    QCOMPARE(w.checkedEntry(), QStringLiteral("No highlighting"));
+    QCOMPARE(w->options().highlighterIndex, 0);
+}
+
+void TestHighlighter::disabledMenuSaysWhy() {
+    QTemporaryDir start;
+    QTemporaryDir folder;
+    QTemporaryDir models;
+    QVERIFY(writeHighlighterFile(folder.filePath("alpha.xml"), "Alpha"));
+    QVERIFY(writeTextFile(models.filePath("cpu.assembler"), kTinyDefinition));
+    QVERIFY(writeHighlighterFile(models.filePath("cpu.xml"), "CPU"));
+    QVERIFY(writeTextFile(models.filePath("bare.vsk"), kTinyDefinition));
+    const Window w = makeWindow(start.path(), folder.path());
+    QVERIFY(w->highlighterMenuReason().isEmpty());
+
+    QVERIFY(w->loadDefinitionFile(models.filePath("cpu.assembler")));
+    QVERIFY(!w.menu()->isEnabled());
+    QVERIFY2(w->highlighterMenuReason().contains("cpu.xml"),
+             qPrintable(w->highlighterMenuReason()));
+    QVERIFY(w->loadDefinitionFile(models.filePath("bare.vsk")));
+    QVERIFY(w.menu()->isEnabled());
+    QVERIFY(w->highlighterMenuReason().isEmpty());
+
+    QTemporaryDir empty;
+    QVERIFY(writeTextFile(empty.filePath("notes.txt"), "no highlighters here"));
+    const Window none = makeWindow(start.path(), empty.path());
+    QVERIFY(!none.menu()->isEnabled());
+    QVERIFY2(none->highlighterMenuReason().contains(QDir::toNativeSeparators(empty.path())),
+             qPrintable(none->highlighterMenuReason()));
+}
+
+void TestHighlighter::shippedToyHighlighterColoursTheSimpleExample() {
+    const QString source = QStringLiteral(VALTORIS_SOURCE_DIR);
+    // The menu's TOY file is the model's own: one that lags behind colours too little.
+    QCOMPARE(readTextFile(source + "/syntax-highlighters/toy.xml"),
+             readTextFile(source + "/models/toy/toy.xml"));
+    QTemporaryDir start;
+    QTemporaryDir project;
+    for (const char* name : {"program.a", "toy.vsk"}) {
+        QVERIFY(QFile::copy(source + "/examples/simple/" + name, project.filePath(name)));
+    }
+    const Window w = makeWindow(start.path(), source + "/syntax-highlighters");
+    w->openFileArgument(project.filePath("program.a"));
+    QCOMPARE(w->processorName(), QStringLiteral("TOY"));
+    QCOMPARE(w->highlighter()->loadState(), AssemblerHighlighter::kLoaded);
+    // The example includes the shipped model, whose own colouring stands beside it.
+    QCOMPARE(w->options().highlighterIndex, -2);
+    auto* editor = w->findChild<CodeEditor*>("GlavniEditor");
+    const QTextBlock halt = editor->document()->findBlockByNumber(10);
+    QVERIFY(halt.text().contains("HALT"));
+    const int column = halt.text().indexOf("HALT");
+    QTRY_VERIFY(formatAt(halt, column).fontWeight() == QFont::Bold);
 }
 
 QTEST_MAIN(TestHighlighter)

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include "CodeEditor.h"
 #include "LineMarkers.h"
 #include "ProgramFile.h"
 #include "TestSupport.h"
@@ -38,6 +39,10 @@ private slots:
     void entriesBecomeMarkersAndComeBackInEditorOrder();
     void markersTravelWithTheirLines();
     void deletedCallLineDropsItsMacroBreakpoints();
+    void toggleAndSwitchFollowTheBreakpointRules();
+    void undoAndRedoKeepMarkersWithTheirLines_data();
+    void undoAndRedoKeepMarkersWithTheirLines();
+    void breakpointSetAfterAnEditSurvivesItsUndo();
 };
 
 void TestLineMarkers::parsesDebugEntries_data() {
@@ -125,6 +130,139 @@ void TestLineMarkers::deletedCallLineDropsItsMacroBreakpoints() {
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     QCOMPARE(describe(LineMarkers::collect(&document)), QStringLiteral("<!7,2>"));
+}
+
+void TestLineMarkers::toggleAndSwitchFollowTheBreakpointRules() {
+    QTextDocument document(tenLines());
+    // Line 4 comes from a listing marked and switched off; line 6 is the body line of a macro
+    // called on line 8.
+    LineMarkers::setFromDebugEntries(&document, {{-4, 0, true}, {8, 6, false}});
+    auto line = [&document](int number) { return document.findBlockByNumber(number - 1); };
+    auto list = [&document] { return describe(LineMarkers::collect(&document)); };
+
+    QVERIFY(LineMarkers::toggleBreakpoint(line(2)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <!-4,0> <8,6>"));
+    QVERIFY(LineMarkers::switchBreakpoint(line(2)));
+    QCOMPARE(list(), QStringLiteral("<-2,0> <!-4,0> <8,6>"));
+    QVERIFY(LineMarkers::switchBreakpoint(line(2)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <!-4,0> <8,6>"));
+
+    // Removing and setting again gives a new breakpoint: mark clear, switched on.
+    QVERIFY(!LineMarkers::toggleBreakpoint(line(4)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <8,6>"));
+    QVERIFY(LineMarkers::toggleBreakpoint(line(4)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <4,0> <8,6>"));
+
+    // A macro body line without a breakpoint of its own switches its macro breakpoints.
+    QVERIFY(LineMarkers::switchBreakpoint(line(6)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <4,0> <-8,6>"));
+    QVERIFY(!LineMarkers::switchBreakpoint(line(5)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <4,0> <-8,6>"));
+
+    // The call line gets and loses a breakpoint of its own; its macro breakpoint stays linked.
+    QVERIFY(LineMarkers::toggleBreakpoint(line(8)));
+    QCOMPARE(list(), QStringLiteral("<2,0> <4,0> <-8,6> <8,0>"));
+    QVERIFY(!LineMarkers::toggleBreakpoint(line(8)));
+    QTextCursor(&document).insertText("new\n");
+    QCOMPARE(list(), QStringLiteral("<3,0> <5,0> <-9,7>"));
+}
+
+namespace {
+
+enum class Edit {
+    DeleteMarkedLine,
+    DeleteFourLines,
+    EnterAtLineStart,
+    MoveLineDown,
+    PasteAbove,
+    CutAcrossLines
+};
+
+void selectFrom(CodeEditor& editor, int line, int column, int toLine, int toColumn) {
+    QTextCursor cursor(editor.document()->findBlockByNumber(line - 1));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    const QTextBlock end = editor.document()->findBlockByNumber(toLine - 1);
+    cursor.setPosition(end.position() + toColumn, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
+
+}  // namespace
+
+void TestLineMarkers::undoAndRedoKeepMarkersWithTheirLines_data() {
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("afterEdit");
+    // Start: macro body line 2 of the call on 7, breakpoint on 3, marked and off on 5.
+    QTest::newRow("delete a marked line")
+        << int(Edit::DeleteMarkedLine) << QStringLiteral("<6,2> <!-4,0>");
+    QTest::newRow("delete lines 2 to 5") << int(Edit::DeleteFourLines) << QString();
+    QTest::newRow("enter at the start of a marked line")
+        << int(Edit::EnterAtLineStart) << QStringLiteral("<8,2> <4,0> <!-6,0>");
+    QTest::newRow("move a marked line down")
+        << int(Edit::MoveLineDown) << QStringLiteral("<7,2> <4,0> <!-5,0>");
+    QTest::newRow("paste three lines above")
+        << int(Edit::PasteAbove) << QStringLiteral("<10,5> <6,0> <!-8,0>");
+    QTest::newRow("cut joining lines 2 to 6")
+        << int(Edit::CutAcrossLines) << QStringLiteral("<3,2>");
+}
+
+void TestLineMarkers::undoAndRedoKeepMarkersWithTheirLines() {
+    QFETCH(int, edit);
+    QFETCH(QString, afterEdit);
+    CodeEditor editor;
+    editor.setPlainText(tenLines());
+    editor.setBreakpointEntries({{3, 0, false}, {-5, 0, true}, {7, 2, false}});
+    const QString start = QStringLiteral("<7,2> <3,0> <!-5,0>");
+    QCOMPARE(describe(editor.breakpointEntries()), start);
+
+    switch (static_cast<Edit>(edit)) {
+        case Edit::DeleteMarkedLine:
+            selectFrom(editor, 3, 0, 4, 0);
+            editor.textCursor().removeSelectedText();
+            break;
+        case Edit::DeleteFourLines:
+            selectFrom(editor, 2, 0, 6, 0);
+            editor.textCursor().removeSelectedText();
+            break;
+        case Edit::EnterAtLineStart:
+            selectFrom(editor, 3, 0, 3, 0);
+            QTest::keyClick(&editor, Qt::Key_Return);
+            break;
+        case Edit::MoveLineDown:
+            selectFrom(editor, 3, 1, 3, 1);
+            editor.moveLinesDown();
+            break;
+        case Edit::PasteAbove:
+            selectFrom(editor, 1, 0, 1, 0);
+            editor.insertPlainText("a\nb\nc\n");
+            break;
+        case Edit::CutAcrossLines:
+            selectFrom(editor, 2, 2, 6, 2);
+            editor.cut();
+            break;
+    }
+    QCOMPARE(describe(editor.breakpointEntries()), afterEdit);
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), tenLines());
+    QCOMPARE(describe(editor.breakpointEntries()), start);
+    editor.redo();
+    QCOMPARE(describe(editor.breakpointEntries()), afterEdit);
+    editor.undo();
+    QCOMPARE(describe(editor.breakpointEntries()), start);
+}
+
+void TestLineMarkers::breakpointSetAfterAnEditSurvivesItsUndo() {
+    CodeEditor editor;
+    editor.setPlainText(tenLines());
+    editor.setBreakpointEntries({});
+    selectFrom(editor, 1, 0, 1, 0);
+    editor.insertPlainText("x");
+    editor.gotoLine(9);
+    editor.toggleBreakpoint();
+    editor.undo();
+    QCOMPARE(editor.toPlainText(), tenLines());
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<9,0>"));
+    editor.redo();
+    QCOMPARE(describe(editor.breakpointEntries()), QStringLiteral("<9,0>"));
 }
 
 QTEST_MAIN(TestLineMarkers)

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -16,9 +17,9 @@
 #include "CompileOutput.h"
 #include "EditorTitleBar.h"
 #include "MainWindow.h"
+#include "MainWindowFixture.h"
 #include "SelectionsHandler.h"
 #include "StatusBar.h"
-#include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "ValueDisplayPopup.h"
 
@@ -93,6 +94,12 @@ private slots:
     void titleBarFollowsCursorAndGoesToLine();
     void aboutNamesTheSuiteAndVersion();
     void lineMoveShortcutsWorkFromTheEditor();
+    void everyMenuOpensWithItsAltMnemonic_data();
+    void everyMenuOpensWithItsAltMnemonic();
+    void ctrlEqualsZoomsIn();
+    void toolButtonsShowIconsAndTips();
+    void f9OutsideTheEditorKeepsAutomaticSaving();
+    void firstShowTakesMostOfTheScreenThenIsRemembered();
 };
 
 void TestMainWindow::actionsHaveTheirTexts_data() {
@@ -191,7 +198,8 @@ void TestMainWindow::layoutAndStartState() {
     for (const auto& [name, title] : menus) {
         auto* menu = w->findChild<QMenu*>(name);
         QVERIFY2(menu != nullptr, name);
-        QCOMPARE(menu->title(), QString::fromLatin1(title));
+        // The "&" of an Alt mnemonic is markup, not shown text.
+        QCOMPARE(menu->title().remove('&'), QString::fromLatin1(title));
     }
     QCOMPARE(w->findChild<QToolBar*>("mainToolBar")->windowTitle(),
              QStringLiteral("Show/Hide Toolbar"));
@@ -792,6 +800,109 @@ void TestMainWindow::lineMoveShortcutsWorkFromTheEditor() {
     QTest::keyClick(w.editor(), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(w.editor(), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("first\nthird\nsecond"));
+}
+
+void TestMainWindow::everyMenuOpensWithItsAltMnemonic_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"menuFile", "menuEdit", "menuSearch", "menuAssembler", "menuWindow", "menuHelp"}) {
+        QTest::newRow(name) << name;
+    }
+}
+
+void TestMainWindow::everyMenuOpensWithItsAltMnemonic() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    Window w = makeWindow(dir.path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.editor()->setFocus();
+    QStringList letters;
+    for (const QAction* entry : w->menuBar()->actions()) {
+        letters << QKeySequence::mnemonic(entry->text()).toString();
+    }
+    QVERIFY(!letters.contains(QString()));
+    QCOMPARE(letters.removeDuplicates(), 0);
+
+    auto* menu = w->findChild<QMenu*>(name);
+    const QKeySequence mnemonic = QKeySequence::mnemonic(menu->title());
+    QTest::keyClick(w.editor(), mnemonic[0] & ~Qt::KeyboardModifierMask, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    menu->close();
+}
+
+void TestMainWindow::ctrlEqualsZoomsIn() {
+    QTemporaryDir dir;
+    Window w = makeWindow(dir.path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(w->options().fontSize, 11);
+    QTest::keyClick(w.editor(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(w->options().fontSize, 12);
+    QCOMPARE(w.editor()->toPlainText(), QString());
+}
+
+void TestMainWindow::toolButtonsShowIconsAndTips() {
+    QTemporaryDir dir;
+    Window w = makeWindow(dir.path());
+    auto* toolBar = w->findChild<QToolBar*>("mainToolBar");
+    QCOMPARE(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        ++buttons;
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+        QVERIFY2(!action->toolTip().isEmpty(), qPrintable(action->objectName()));
+    }
+    QVERIFY(buttons >= 14);
+}
+
+void TestMainWindow::f9OutsideTheEditorKeepsAutomaticSaving() {
+    QTemporaryDir dir;
+    Window w = makeWindow(dir.path());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.editor()->setPlainText("one\ntwo");
+    QVERIFY(w.action("actionSaveOnAssembling")->isChecked());
+    w.console()->setFocus();
+    QTest::keyClick(w.console(), Qt::Key_F9);
+    QVERIFY(!w.action("actionSaveOnAssembling")->isChecked());
+    QVERIFY(w->breakpoints().empty());
+
+    w.editor()->setFocus();
+    w.editor()->gotoLine(2);
+    QTest::keyClick(w.editor(), Qt::Key_F9);
+    QTest::keyClick(w.editor(), Qt::Key_F9, Qt::ControlModifier);
+    QVERIFY(!w.action("actionSaveOnAssembling")->isChecked());
+    QCOMPARE(describe(w->breakpoints()), QStringLiteral("<-2,0>"));
+    QCOMPARE(w.status()->text(), QStringLiteral("Breakpoint on line 2 switched off"));
+    // The menu entries act on the cursor's line too.
+    w.action("actionToggleBreakpoint")->trigger();
+    QVERIFY(w->breakpoints().empty());
+    QCOMPARE(w.status()->text(), QStringLiteral("Breakpoint removed from line 2"));
+}
+
+void TestMainWindow::firstShowTakesMostOfTheScreenThenIsRemembered() {
+    QTemporaryDir dir;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        Window w = makeWindow(dir.path());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(qAbs(w->width() - screen.width() * 7 / 10) <= 2);
+        QVERIFY(qAbs(w->height() - screen.height() * 7 / 10) <= 2);
+        w->resize(600, 400);
+        QVERIFY(w->close());
+    }
+    Window again = makeWindow(dir.path());
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.window.get()));
+    QCOMPARE(again->size(), QSize(600, 400));
 }
 
 QTEST_MAIN(TestMainWindow)

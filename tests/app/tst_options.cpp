@@ -17,7 +17,9 @@
 #include "MainWindow.h"
 #include "OptionsDialog.h"
 #include "OptionsStorage.h"
+#include "StatusBar.h"
 #include "TestSupport.h"
+#include "Theme.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ private slots:
     void optionsMoveWithTheDefinitionFolder();
     void dialogShowsItsWidgets();
     void dialogEditsValuesOnOkOnly();
+    void colourSchemeChangesThePaletteAndIsKept();
 };
 
 void TestOptions::defaultsWithoutFile() {
@@ -100,6 +103,10 @@ void TestOptions::outOfRangeValuesReadAsDefaults_data() {
                             << "-3" << 8;
     QTest::newRow("tab 3") << "TabSize"
                            << "3" << 3;
+    QTest::newRow("scheme 3") << "ColorScheme"
+                              << "3" << 0;
+    QTest::newRow("scheme dark") << "ColorScheme"
+                                 << "2" << 2;
 }
 
 void TestOptions::outOfRangeValuesReadAsDefaults() {
@@ -111,7 +118,10 @@ void TestOptions::outOfRangeValuesReadAsDefaults() {
         writeTextFile(iniIn(dir), "[General]\n" + key.toLatin1() + "=" + stored.toLatin1() + "\n"));
     OptionsStorage storage;
     storage.open(dir.path());
-    QCOMPARE(key == "FontSize" ? storage.fontSize() : storage.tabSize(), read);
+    const int value = key == "FontSize"  ? storage.fontSize()
+                      : key == "TabSize" ? storage.tabSize()
+                                         : storage.colorScheme();
+    QCOMPARE(value, read);
 }
 
 void TestOptions::windowRoundTripsEveryKey() {
@@ -303,6 +313,40 @@ void TestOptions::dialogEditsValuesOnOkOnly() {
     QCOMPARE(window->options().tabSize, 4);
     QCOMPARE(window->findChild<CodeEditor*>("GlavniEditor")->tabSize(), 4);
     QVERIFY(!window->options().consoleVisible);
+}
+
+void TestOptions::colourSchemeChangesThePaletteAndIsKept() {
+    QTemporaryDir dir;
+    auto window = makeWindow(dir.path());
+    const bool startedDark = Theme::isDark(QApplication::palette());
+    action(*window, "actionOptions")->trigger();
+    auto* dialog = window->findChild<OptionsDialog*>();
+    auto* scheme = dialog->findChild<QComboBox*>("colorScheme");
+    QCOMPARE(scheme->currentIndex(), 0);
+    QCOMPARE(scheme->count(), 3);
+    scheme->setCurrentIndex(int(Theme::Scheme::Dark));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QVERIFY(Theme::isDark(QApplication::palette()));
+
+    // Fixed black texts would vanish on the dark base.
+    auto* console = window->findChild<CompileOutput*>("compileOutput");
+    console->appendText(0, "plain\n");
+    QTextCursor first(console->document());
+    first.movePosition(QTextCursor::Right);
+    QVERIFY(first.charFormat().foreground().color().lightness() > 128);
+    auto* status = window->findChild<StatusBar*>("statusField");
+    status->showMessage("note", StatusBar::Form::Plain, 0);
+    QCOMPARE(status->labelStyle(), StatusBar::styleOf(StatusBar::Form::Plain, true));
+    QVERIFY(status->labelStyle() != StatusBar::styleOf(StatusBar::Form::Plain));
+
+    window->close();
+    QCOMPARE(QSettings(iniIn(dir), QSettings::IniFormat).value("ColorScheme").toInt(), 2);
+
+    action(*window, "actionOptions")->trigger();
+    QCOMPARE(scheme->currentIndex(), 2);
+    scheme->setCurrentIndex(int(Theme::Scheme::System));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(Theme::isDark(QApplication::palette()), startedDark);
 }
 
 QTEST_MAIN(TestOptions)
