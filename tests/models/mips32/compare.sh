@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Byte-for-byte comparison of the MIPS32 model with the GNU assembler (binutils-mipsel-linux-gnu).
+#
+# Every program of corpus/ (hand-written programs and converted compiler output), the example
+# programs of examples/mips32/ and every program that gen_corpus.py writes is assembled twice:
+#   - by valtoris-asm with models/mips32/mips32.assembler; listing_to_bin.py turns the listing
+#     into the image from address 0;
+#   - by mipsel-linux-gnu-as -march=mips32 -mno-pdr after to_gas.py has rewritten the few
+#     spellings that differ (label colons, .equ, string escapes, ".set noreorder" in front),
+#     linked at 0 and dumped with objcopy -O binary -j .text.
+# GNU as ends .text on a multiple of 16 bytes; our image is padded with zeros to the same
+# boundary before the comparison. A program that uses a larger .align ends on that boundary.
+# The images must be equal; the first difference is printed with its source line.
+#
+# Usage: compare.sh PATH-TO-valtoris-asm
+set -uo pipefail
+shopt -s nullglob
+
+ASM="${1:?usage: compare.sh PATH-TO-valtoris-asm}"
+ASM="$(cd "$(dirname "$ASM")" && pwd)/$(basename "$ASM")"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+ROOT="$(cd "$HERE/../../.." && pwd)"
+MODEL="$ROOT/models/mips32/mips32.assembler"
+TO_BIN="$ROOT/tests/models/listing_to_bin.py"
+AS=mipsel-linux-gnu-as
+LD=mipsel-linux-gnu-ld
+OBJCOPY=mipsel-linux-gnu-objcopy
+
+# The reference toolchain is a Debian package; install it when it is missing.
+if ! command -v "$AS" > /dev/null || ! command -v python3 > /dev/null; then
+    echo "compare.sh: installing binutils-mipsel-linux-gnu"
+    if ! { apt-get update -qq && apt-get install -y -qq binutils-mipsel-linux-gnu python3; } > /dev/null 2>&1; then
+        echo "compare.sh: could not install binutils-mipsel-linux-gnu"
+        exit 1
+    fi
+fi
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+mkdir -p "$WORK/generated"
+if ! python3 "$HERE/gen_corpus.py" "$WORK/generated"; then
+    echo "compare.sh: gen_corpus.py failed"
+    exit 1
+fi
+
+# Prints the first differing byte with the source line that produced it.
+explain() {
+    python3 - "$@" <<'PY'
+import re, sys
+listing, ours, ref = sys.argv[1:4]
+a, b = open(ours, "rb").read(), open(ref, "rb").read()
+n = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+if n < min(len(a), len(b)):
+    print(f"  first difference at address 0x{n:x}: valtoris-asm {a[n]:02x}, GNU as {b[n]:02x}")
+else:
+    print(f"  images differ in length: valtoris-asm {len(a)} bytes, GNU as {len(b)} bytes")
+record = re.compile(r"^<(-?\d+),-?\d+>\t([0-9A-F]+)!? +([0-9A-F ]*?) *;(.*)$")
+best = None
+for line in open(listing, encoding="utf-8", errors="replace"):
+    m = record.match(line.rstrip("\n"))
+    if m and int(m.group(2), 16) <= n:
+        best = (int(m.group(2), 16), m.group(1), m.group(4))
+if best:
+    print(f"  source line {best[1]} (at 0x{best[0]:x}): {best[2].strip()}")
+PY
+}
+
+failed=0
+count=0
+for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/*.a; do
+    name="$(basename "$program" .a)"
+    dir="$WORK/run/$name"
+    mkdir -p "$dir"
+    cp "$program" "$dir/$name.a"
+    count=$((count + 1))
+
+    if ! "$ASM" --definition "$MODEL" "$dir/$name.a" > "$dir/model.out" 2>&1; then
+        echo "FAIL $name: valtoris-asm did not assemble it:"
+        sed 's/^/  /' "$dir/model.out" | head -20
+        failed=1
+        continue
+    fi
+    python3 "$TO_BIN" "$dir/$name.e" "$dir/model.bin" --base 0 || { failed=1; continue; }
+    # GNU as rounds the size of .text up to a multiple of 16, its alignment there, with zeros
+    # (which are also nops); pad our image the same way.
+    python3 -c 'import sys; p = sys.argv[1]; b = open(p, "rb").read(); open(p, "wb").write(b + bytes(-len(b) % 16))' "$dir/model.bin"
+
+    python3 "$HERE/to_gas.py" "$dir/$name.a" "$dir/$name.s"
+    if ! "$AS" -march=mips32 -mno-pdr -o "$dir/$name.o" "$dir/$name.s" > "$dir/ref.out" 2>&1 ||
+       # -e 0 only names the entry point, so that ld does not warn about a missing __start.
+       ! "$LD" -m elf32ltsmip -Ttext=0 -e 0 -o "$dir/$name.elf" "$dir/$name.o" >> "$dir/ref.out" 2>&1 ||
+       ! "$OBJCOPY" -O binary -j .text "$dir/$name.elf" "$dir/ref.bin" >> "$dir/ref.out" 2>&1; then
+        echo "FAIL $name: the reference toolchain refused it:"
+        sed 's/^/  /' "$dir/ref.out" | head -20
+        failed=1
+        continue
+    fi
+
+    if cmp -s "$dir/model.bin" "$dir/ref.bin"; then
+        echo "ok   $name ($(stat -c %s "$dir/ref.bin") bytes)"
+    else
+        echo "FAIL $name: the images differ"
+        explain "$dir/$name.e" "$dir/model.bin" "$dir/ref.bin"
+        failed=1
+    fi
+done
+
+if [ "$count" -eq 0 ]; then
+    echo "compare.sh: no programs found"
+    exit 1
+fi
+if [ "$failed" -ne 0 ]; then
+    echo "mips32: at least one program differs from GNU as"
+    exit 1
+fi
+echo "mips32: all $count programs identical to GNU as"
