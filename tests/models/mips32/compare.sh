@@ -8,6 +8,8 @@
 #   - by mipsel-linux-gnu-as -march=mips32 -mno-pdr after to_gas.py has rewritten the few
 #     spellings that differ (label colons, .equ, string escapes, ".set noreorder" in front),
 #     linked at 0 and dumped with objcopy -O binary -j .text.
+# -mno-fix-loongson3-llsc: Debian's GNU as puts a sync before every ll by default, a workaround
+# for an erratum of one processor family that is not part of MIPS32; the model emits ll alone.
 # GNU as ends .text on a multiple of 16 bytes; our image is padded with zeros to the same
 # boundary before the comparison. A program that uses a larger .align ends on that boundary.
 # The images must be equal; the first difference is printed with its source line.
@@ -87,12 +89,12 @@ for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/
     python3 -c 'import sys; p = sys.argv[1]; b = open(p, "rb").read(); open(p, "wb").write(b + bytes(-len(b) % 16))' "$dir/model.bin"
 
     python3 "$HERE/to_gas.py" "$dir/$name.a" "$dir/$name.s"
-    if ! "$AS" -march=mips32 -mno-pdr -o "$dir/$name.o" "$dir/$name.s" > "$dir/ref.out" 2>&1 ||
+    if ! "$AS" -march=mips32 -mno-pdr -mno-fix-loongson3-llsc -o "$dir/$name.o" "$dir/$name.s" > "$dir/ref.out" 2>&1 ||
        # -e 0 only names the entry point, so that ld does not warn about a missing __start.
        ! "$LD" -m elf32ltsmip -Ttext=0 -e 0 -o "$dir/$name.elf" "$dir/$name.o" >> "$dir/ref.out" 2>&1 ||
        ! "$OBJCOPY" -O binary -j .text "$dir/$name.elf" "$dir/ref.bin" >> "$dir/ref.out" 2>&1; then
         echo "FAIL $name: the reference toolchain refused it:"
-        sed 's/^/  /' "$dir/ref.out" | head -20
+        grep -v 'Warning:' "$dir/ref.out" | sed 's/^/  /' | head -20
         failed=1
         continue
     fi
