@@ -2,7 +2,8 @@
 # Byte-for-byte comparison of the MIPS32 model with the GNU assembler (binutils-mipsel-linux-gnu).
 #
 # Every program of corpus/ (hand-written programs and converted compiler output), the example
-# programs of examples/mips32/ and every program that gen_corpus.py writes is assembled twice:
+# programs of examples/mips32/ (through their one-line include of the model, as the editor
+# assembles them) and every program that gen_corpus.py writes is assembled twice:
 #   - by valtoris-asm with models/mips32/mips32.assembler; listing_to_bin.py turns the listing
 #     into the image from address 0;
 #   - by mipsel-linux-gnu-as -march=mips32 -mno-pdr after to_gas.py has rewritten the few
@@ -35,6 +36,13 @@ if ! command -v "$AS" > /dev/null || ! command -v python3 > /dev/null; then
         echo "compare.sh: could not install binutils-mipsel-linux-gnu"
         exit 1
     fi
+fi
+
+# The examples reach the model through the include rule, in the models folder beside the
+# executable: that copy must be this model, or the examples would test another one.
+if ! cmp -s "$MODEL" "$(dirname "$ASM")/models/mips32/mips32.assembler"; then
+    echo "compare.sh: $(dirname "$ASM")/models/mips32/mips32.assembler is not a copy of models/mips32/mips32.assembler (build again)"
+    exit 1
 fi
 
 WORK="$(mktemp -d)"
@@ -76,8 +84,15 @@ for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/
     mkdir -p "$dir"
     cp "$program" "$dir/$name.a"
     count=$((count + 1))
+    definition=(--definition "$MODEL")
+    if [ "$(dirname "$program")" = "$ROOT/examples/mips32" ]; then
+        # As the editor would: the one-line definition beside the example includes the model
+        # from the models folder beside the executable.
+        cp "$ROOT/examples/mips32/mips32.assembler" "$dir/"
+        definition=()
+    fi
 
-    if ! "$ASM" --definition "$MODEL" "$dir/$name.a" > "$dir/model.out" 2>&1; then
+    if ! "$ASM" "${definition[@]}" "$dir/$name.a" > "$dir/model.out" 2>&1; then
         echo "FAIL $name: valtoris-asm did not assemble it:"
         sed 's/^/  /' "$dir/model.out" | head -20
         failed=1
