@@ -14,6 +14,8 @@
 # GNU as ends .text on a multiple of 16 bytes; our image is padded with zeros to the same
 # boundary before the comparison. A program that uses a larger .align ends on that boundary.
 # The images must be equal; the first difference is printed with its source line.
+# Then every case of refusals.txt: a line the model refuses, with its exact message, and
+# whether GNU as refuses it too, expands it as a macro or takes it (check_refusals.py).
 #
 # Usage: compare.sh PATH-TO-valtoris-asm
 set -uo pipefail
@@ -122,6 +124,11 @@ for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/
         failed=1
     fi
 done
+
+# The lines the model refuses, with their messages, beside what GNU as does with them.
+if ! python3 "$HERE/check_refusals.py" "$ASM" "$MODEL" "$WORK/refusals"; then
+    failed=1
+fi
 
 if [ "$count" -eq 0 ]; then
     echo "compare.sh: no programs found"
