@@ -13,7 +13,8 @@
 # for an erratum of one processor family that is not part of MIPS32; the model emits ll alone.
 # GNU as ends .text on a multiple of 16 bytes; our image is padded with zeros to the same
 # boundary before the comparison. A program that uses a larger .align ends on that boundary.
-# The images must be equal; the first difference is printed with its source line.
+# The images must be equal; the first difference is printed with its source line and GNU's
+# disassembly of the reference word (first_diff.py).
 # Then every case of refusals.txt: a line the model refuses, with its exact message, and
 # whether GNU as refuses it too, expands it as a macro or takes it (check_refusals.py).
 #
@@ -55,28 +56,6 @@ if ! python3 "$HERE/gen_corpus.py" "$WORK/generated"; then
     echo "compare.sh: gen_corpus.py failed"
     exit 1
 fi
-
-# Prints the first differing byte with the source line that produced it.
-explain() {
-    python3 - "$@" <<'PY'
-import re, sys
-listing, ours, ref = sys.argv[1:4]
-a, b = open(ours, "rb").read(), open(ref, "rb").read()
-n = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
-if n < min(len(a), len(b)):
-    print(f"  first difference at address 0x{n:x}: valtoris-asm {a[n]:02x}, GNU as {b[n]:02x}")
-else:
-    print(f"  images differ in length: valtoris-asm {len(a)} bytes, GNU as {len(b)} bytes")
-record = re.compile(r"^<(-?\d+),-?\d+>\t([0-9A-F]+)!? +([0-9A-F ]*?) *;(.*)$")
-best = None
-for line in open(listing, encoding="utf-8", errors="replace"):
-    m = record.match(line.rstrip("\n"))
-    if m and int(m.group(2), 16) <= n:
-        best = (int(m.group(2), 16), m.group(1), m.group(4))
-if best:
-    print(f"  source line {best[1]} (at 0x{best[0]:x}): {best[2].strip()}")
-PY
-}
 
 failed=0
 count=0
@@ -120,7 +99,7 @@ for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/
         echo "ok   $name ($(stat -c %s "$dir/ref.bin") bytes)"
     else
         echo "FAIL $name: the images differ"
-        explain "$dir/$name.e" "$dir/model.bin" "$dir/ref.bin"
+        python3 "$HERE/first_diff.py" "$dir/$name.e" "$dir/model.bin" "$dir/ref.bin" "$dir/$name.elf"
         failed=1
     fi
 done
