@@ -9,6 +9,8 @@ Deterministic (no randomness). One program per family, so that a difference name
   gen_memory.a    loads, stores, pref and cache with offsets at their limits and %lo(...);
   gen_branches.a  every branch at its most negative and most positive offset, and jumps;
   gen_system.a    traps, system calls, breakpoints, coprocessor 0 and privileged operations;
+  gen_fpu.a       every floating-point operation in both formats, every compare condition,
+                  conversions, moves, condition-code branches, loads and stores;
   gen_pseudo.a    li at the edges of its four encodings, la, move, negu, not, the division
                   macros;
   gen_data.a      data directives, string escapes, alignment and the labels it moves.
@@ -89,7 +91,8 @@ def reloc_pairs(p, ops):
             if op in ("addiu", "addi", "ori", "xori", "andi", "slti", "sltiu"):
                 p.ins(f"{op} {r}, {r}, %lo({expr})")
             else:
-                p.ins(f"{op} {reg(i + 5, i + 1)}, %lo({expr})({r})")
+                data = f"$f{i + 5}" if op.endswith("c1") else reg(i + 5, i + 1)
+                p.ins(f"{op} {data}, %lo({expr})({r})")
         p.ins(f"addiu {r}, $0, %hi({expr})")
         p.ins(f"addiu {r}, {r}, %lo({expr})")
 
@@ -198,6 +201,7 @@ BRANCHES2 = [("beq", 4), ("bne", 5), ("beql", 20), ("bnel", 21)]
 BRANCHES1 = ["blez", "bgtz", "blezl", "bgtzl", "bltz", "bgez", "bltzl", "bgezl", "bltzal",
              "bgezal", "bltzall", "bgezall", "beqz", "bnez", "beqzl", "bnezl"]
 BRANCHES0 = ["b", "bal"]
+BRANCHES_CC = ["bc1f", "bc1t", "bc1fl", "bc1tl"]
 LINKING = ["bltzal", "bgezal", "bltzall", "bgezall"]
 
 
@@ -206,12 +210,14 @@ def branch_text(op, i, target):
         return f"{op} {reg(i + 5, i)}, {reg(i + 9, i + 1)}, {target}"
     if op in BRANCHES1:
         return f"{op} {reg(i + 5, i)}, {target}"
+    if op in BRANCHES_CC and i % 2:
+        return f"{op} $fcc{i % 8}, {target}"
     return f"{op} {target}"
 
 
 def gen_branches(path):
     p = Program("branches at both offset limits, jumps")
-    allbranches = [op for op, _ in BRANCHES2] + BRANCHES1 + BRANCHES0
+    allbranches = [op for op, _ in BRANCHES2] + BRANCHES1 + BRANCHES0 + BRANCHES_CC * 2
     p.comment("near targets, backwards and forwards, every register")
     p.label("near_back")
     for i in range(32):
@@ -223,8 +229,8 @@ def gen_branches(path):
                 p.ins(f"{op} " + join([reg(i + k, i), reg(i * 3 + k + 1, i + 1), target], i))
             elif op in BRANCHES1:
                 p.ins(f"{op} " + join([reg(i + k, i + 1), target], i))
-            elif i < 2:
-                p.ins(f"{op} {target}")
+            elif i < 2 or (op in BRANCHES_CC and i < 8):
+                p.ins(branch_text(op, i, target))
     p.label("near_fwd")
     p.ins("b near_fwd")
     # The offset counts from the delay slot: a branch at A reaches A + 4 - 131072 ..
@@ -288,6 +294,60 @@ def gen_system(path):
     p.write(path)
 
 
+def freg(i):
+    return f"$f{i % 32}"
+
+
+def gen_fpu(path):
+    p = Program("the floating-point unit")
+    p.lines.append("KSMALL .equ 100")
+    p.lines.append("KBIG .equ 0x1234abcd")
+    p.label("fpu_start")
+    for fmt in ["s", "d"]:
+        for k, op in enumerate(["add", "sub", "mul", "div"]):
+            for i in range(32):
+                p.ins(f"{op}.{fmt} " + join([freg(i), freg(i + 7 + k), freg(i * 3 + k)], i))
+        for k, op in enumerate(["sqrt", "abs", "mov", "neg", "round.w", "trunc.w", "ceil.w",
+                                "floor.w"]):
+            for i in range(32):
+                p.ins(f"{op}.{fmt} " + join([freg(i + k), freg(31 - i)], i))
+        for k, cond in enumerate(["f", "un", "eq", "ueq", "olt", "ult", "ole", "ule", "sf",
+                                  "ngle", "seq", "ngl", "lt", "nge", "le", "ngt"]):
+            for i in range(8):
+                p.ins(f"c.{cond}.{fmt} " + join([f"$fcc{i}", freg(i * 4 + k), freg(i + k)], i))
+                p.ins(f"c.{cond}.{fmt} " + join([freg(i * 3 + k), freg(i * 5 + 1)], i))
+        for i in range(32):
+            p.ins(f"movf.{fmt} " + join([freg(i), freg(i + 9), f"$fcc{i % 8}"], i))
+            p.ins(f"movt.{fmt} " + join([freg(i + 2), freg(i), f"$fcc{(i + 3) % 8}"], i))
+            p.ins(f"movz.{fmt} " + join([freg(i), freg(i + 5), reg(i + 1, i)], i))
+            p.ins(f"movn.{fmt} " + join([freg(i + 4), freg(i), reg(31 - i, i + 1)], i))
+    for k, op in enumerate(["cvt.s.d", "cvt.s.w", "cvt.d.s", "cvt.d.w", "cvt.w.s", "cvt.w.d"]):
+        for i in range(32):
+            p.ins(f"{op} " + join([freg(i + k), freg(i * 7)], i))
+    for op in ["mfc1", "mtc1"]:
+        for i in range(32):
+            p.ins(f"{op} " + join([reg(i, i), freg(31 - i)], i))
+    for op in ["cfc1", "ctc1"]:
+        for i in range(32):
+            p.ins(f"{op} " + join([reg(i + 1, i), f"${i}"], i))
+    for k, op in enumerate(["lwc1", "l.s", "swc1", "s.s", "ldc1", "l.d", "sdc1", "s.d"]):
+        for i, off in enumerate(S16):
+            p.ins(f"{op} {freg(i + k)}, {off}({reg(i * 3 + k, i + 1)})")
+        for i in range(32):
+            p.ins(f"{op} {freg(i)},({reg(31 - i, i)})")
+    p.comment("condition-code branches, near; their limits are in gen_branches.a")
+    for op in ["bc1f", "bc1t", "bc1fl", "bc1tl"]:
+        for i in range(8):
+            p.ins(f"{op} $fcc{i}, fpu_start")
+            p.ins(f"{op} fpu_end")
+    p.comment("%hi and %lo pairs")
+    reloc_pairs(p, ["lwc1", "sdc1"])
+    p.label("fpu_end")
+    p.ins("nop")
+    far_data_block(p)
+    p.write(path)
+
+
 LI_VALUES = [0, 1, -1, 32767, -32768, 32768, -32769, 65535, 65536, 0x8000, 0xffff, 0x10000,
              0x10001, 0x12345678, 0x7fffffff, 0x80000000, 0xffffffff, -2147483648, 0x7fff8000,
              0xffff8000, 0xffff7fff, 0xffff0000, 0xabcd0000, 0x0001ffff, -65536, -65537]
@@ -344,6 +404,16 @@ def gen_data(path):
     byte_values = ["-128", "255", "0", "-1", "0x7f", "0b11", "65", "KSMALL"]
     for n in range(1, 9):
         p.lines.append("    .byte " + join(byte_values[:n], n))
+    p.comment(".float and .double align themselves like .word")
+    floats = ["1.5", "-2.0", "0.1", "3.4028235e38", "1.e-45", "-0.0", "1.17549435E-38", "6.02e+23"]
+    for n in range(1, 5):
+        p.lines.append("    .byte 5")
+        p.lines.append(f"float_{n}")
+        p.lines.append("    .float " + join(floats[n - 1:n - 1 + n], n))
+    doubles = ["1.5", "1.0e300", "-0.0", "2.2250738585072014e-308", "4.9e-324", "0.1", "-1.7976931348623157e308"]
+    for n in range(1, 5):
+        p.lines.append("    .byte 6")
+        p.lines.append(f"double_{n} .double " + join(doubles[n - 1:n - 1 + n], n))
     strings = ["", "a", "Hello, world!", "tab\\\\slash \\\"quoted\\\" it\\'s",
                "line\\nbreak\\r", "# not a comment", "  spaces  kept  ", "hex \\41\\7e\\ff\\1f x"]
     for text in strings:
@@ -379,7 +449,8 @@ def gen_data(path):
     p.comment("every label above, as data")
     labels = ([f"word_alone_{k}" for k in range(1, 4)] + [f"half_here_{k}" for k in range(1, 4)]
               + [f"align_{n}" for n in [1, 2, 3, 4]] + [f"balign_{n}" for n in [1, 2, 4, 8, 16]]
-              + [f"space_{n}" for n in [0, 1, 3, 8, 100]] + ["after_org", "data_start"])
+              + [f"space_{n}" for n in [0, 1, 3, 8, 100]] + ["after_org", "data_start"]
+              + [f"float_{n}" for n in range(1, 5)] + [f"double_{n}" for n in range(1, 5)])
     for i in range(0, len(labels), 8):
         p.lines.append("    .word " + ", ".join(labels[i:i + 8]))
     p.lines.append("    .word data_start+4, data_start-4, after_org + 0x10")
@@ -393,6 +464,7 @@ def main():
     gen_memory(os.path.join(out, "gen_memory.a"))
     gen_branches(os.path.join(out, "gen_branches.a"))
     gen_system(os.path.join(out, "gen_system.a"))
+    gen_fpu(os.path.join(out, "gen_fpu.a"))
     gen_pseudo(os.path.join(out, "gen_pseudo.a"))
     gen_data(os.path.join(out, "gen_data.a"))
 
