@@ -34,12 +34,30 @@ OBJCOPY=mipsel-linux-gnu-objcopy
 
 # The reference toolchain is a Debian package; install it when it is missing.
 if ! command -v "$AS" > /dev/null || ! command -v python3 > /dev/null; then
-    echo "compare.sh: installing binutils-mipsel-linux-gnu"
-    if ! { apt-get update -qq && apt-get install -y -qq binutils-mipsel-linux-gnu python3; } > /dev/null 2>&1; then
-        echo "compare.sh: could not install binutils-mipsel-linux-gnu"
+    echo "compare.sh: installing binutils-mipsel-linux-gnu" >&2
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq > /dev/null &&
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            binutils-mipsel-linux-gnu python3 > /dev/null
+fi
+for tool in "$AS" "$LD" "$OBJCOPY" python3 cmp; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "compare.sh: $tool is not installed (packages binutils-mipsel-linux-gnu, python3, diffutils)"
         exit 1
     fi
-fi
+done
+
+failed=0
+# The highlighter is kept in two places, and the example only includes the model.
+cmp -s "$ROOT/models/mips32/mips32.xml" "$ROOT/syntax-highlighters/mips32.xml" || {
+    echo "FAIL syntax-highlighters/mips32.xml differs from models/mips32/mips32.xml"
+    failed=1
+}
+[ "$(cat "$ROOT/examples/mips32/mips32.assembler")" = '#include "$/mips32/mips32.assembler"' ] || {
+    echo "FAIL examples/mips32/mips32.assembler must only include the shipped model"
+    failed=1
+}
 
 # The examples reach the model through the include rule, in the models folder beside the
 # executable: that copy must be this model, or the examples would test another one.
@@ -57,7 +75,6 @@ if ! python3 "$HERE/gen_corpus.py" "$WORK/generated"; then
     exit 1
 fi
 
-failed=0
 count=0
 for program in "$HERE"/corpus/*.a "$ROOT"/examples/mips32/*.a "$WORK"/generated/*.a; do
     name="$(basename "$program" .a)"
