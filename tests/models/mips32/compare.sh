@@ -6,9 +6,9 @@
 # assembles them) and every program that gen_corpus.py writes is assembled twice:
 #   - by valtoris-asm with models/mips32/mips32.assembler; listing_to_bin.py turns the listing
 #     into the image from address 0;
-#   - by mipsel-linux-gnu-as -march=mips32 -mno-pdr after to_gas.py has rewritten the few
-#     spellings that differ (label colons, .equ, string escapes, ".set noreorder" in front),
-#     linked at 0 and dumped with objcopy -O binary -j .text.
+#   - by mipsel-linux-gnu-as -march=mips32 -mno-pdr -mno-fix-loongson3-llsc after to_gas.py
+#     has rewritten the few spellings that differ (label colons, .equ, string escapes,
+#     ".set noreorder" in front), linked at 0 and dumped with objcopy -O binary -j .text.
 # -mno-fix-loongson3-llsc: Debian's GNU as puts a sync before every ll by default, a workaround
 # for an erratum of one processor family that is not part of MIPS32; the model emits ll alone.
 # GNU as ends .text on a multiple of 16 bytes; our image is padded with zeros to the same
