@@ -66,7 +66,7 @@ public:
     bool lastMachineCodeEmpty() const { return m_lastMachineCodeEmpty; }
     bool holdsLock() const;
 
-    // The folder "syntax-highlighters" beside the executable.
+    // The folder "syntax-highlighters" beside the executable, or the installed one.
     static QString defaultHighlighterFolder();
     const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }
