@@ -5,9 +5,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-# clang and its runtime libraries (libFuzzer, the sanitizers) serve the fuzz stage of test.sh.
+# clang and its runtime libraries (libFuzzer, the sanitizers) serve the fuzz stage of test.sh;
+# the last line serves the checks of the installed tree and the Debian package.
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev qtbase5-dev
-          python3 binutils-riscv64-linux-gnu cc65 binutils-avr clang libclang-rt-14-dev)
+          python3 binutils-riscv64-linux-gnu cc65 binutils-avr clang libclang-rt-14-dev
+          git dpkg-dev file desktop-file-utils man-db shared-mime-info)
 
 install_missing() {
     local missing=()
