@@ -112,7 +112,9 @@ if [ "$fresh_root" = 1 ]; then
     in_root() { chroot "$FRESH" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
         DEBIAN_FRONTEND=noninteractive "$@"; }
     in_root apt-get update -qq
-    in_root apt-get install -y -qq "/tmp/$(basename "$deb")" > "$WORK/apt.log" 2>&1 ||
+    # Without recommends: the Depends field alone must be enough to run.
+    in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" \
+        > "$WORK/apt.log" 2>&1 ||
         { tail -20 "$WORK/apt.log"; exit 1; }
     echo "apt installed $(basename "$deb") with: $(grep -c '^Setting up' "$WORK/apt.log") packages"
     in_root bash /tmp/check/run_case.sh /usr/bin/valtoris-asm \
@@ -125,7 +127,8 @@ if [ "$fresh_root" = 1 ]; then
             status=$?
         [ "$status" = 124 ] || fail "the editor in the fresh root ended with status $status"
     fi
-    in_root apt-get install -y -qq man-db shared-mime-info > "$WORK/apt-tools.log" 2>&1 ||
+    in_root apt-get install -y -qq --no-install-recommends man-db shared-mime-info \
+        > "$WORK/apt-tools.log" 2>&1 ||
         { tail -20 "$WORK/apt-tools.log"; exit 1; }
     [ "$(in_root man -w valtoris-asm)" = /usr/share/man/man1/valtoris-asm.1.gz ] ||
         fail "man does not find valtoris-asm in the fresh root"
