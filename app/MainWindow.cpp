@@ -77,6 +77,11 @@ DefinitionFiles countDefinitionFiles(const QString& folder) {
     return result;
 }
 
+// The executable's folder in the engine's path form.
+std::filesystem::path applicationDir() {
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
 bool isDefinitionPath(const QString& path) {
     return path.endsWith(QLatin1String(".vsk")) || path.endsWith(QLatin1String(".assembler"));
 }
@@ -95,9 +100,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
       m_definitionFolder(startFolder) {
     m_ui.setupUi(this);
     m_storage.open(startFolder);
-    m_driver = std::make_unique<AssemblyDriver>(
-        this, std::filesystem::path(
-                  QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+    m_driver = std::make_unique<AssemblyDriver>(this, applicationDir());
     m_ui.statusField->showMessage(QStringLiteral("Ready"), StatusBar::Form::Plain, 0);
     m_zoomIndicator = new ValueDisplayPopup(m_ui.editor);
     m_zoomIndicator->setObjectName(QStringLiteral("zoomIndicator"));
@@ -954,7 +957,9 @@ void MainWindow::chooseDefinitionForNewFolder(const QString& previousFolder,
 // ---- Syntax highlighting ----
 
 QString MainWindow::defaultHighlighterFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/syntax-highlighters");
+    const std::filesystem::path folder =
+        AssemblyDriver::dataFolder(applicationDir(), "syntax-highlighters");
+    return QFile::decodeName(folder.string().c_str());
 }
 
 void MainWindow::buildHighlighterMenu() {

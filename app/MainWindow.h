@@ -73,7 +73,7 @@ public:
     // Why the highlighter menu is disabled; empty while it is enabled.
     QString highlighterMenuReason() const;
 
-    // The folder "syntax-highlighters" beside the executable.
+    // The folder "syntax-highlighters" beside the executable, or the installed one.
     static QString defaultHighlighterFolder();
     const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }

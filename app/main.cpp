@@ -40,6 +40,8 @@ void quitOnTerminationSignals(QCoreApplication& application) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication application(argc, argv);
+    // Lets Wayland desktops pair the window with the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("valtoris-assembler"));
     quitOnTerminationSignals(application);
     const CommandLine commandLine =
         CommandLine::parse(QCoreApplication::arguments(), QDir::currentPath(),

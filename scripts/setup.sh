@@ -9,9 +9,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ qtbase5-dev)
 # What the tests need besides: GoogleTest, the reference assemblers of the model comparisons
 # that do not install their own, and clang with its runtime libraries (libFuzzer, the
-# sanitizers) for the fuzz stage of test.sh.
+# sanitizers) for the fuzz stage of test.sh; the last line serves the checks of the installed
+# tree and the Debian package.
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev
+               git dpkg-dev file desktop-file-utils man-db shared-mime-info)
 
 # Installs the packages named, by default PACKAGES, that are not installed yet.
 install_missing() {

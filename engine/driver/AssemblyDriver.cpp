@@ -98,6 +98,17 @@ fs::path AssemblyDriver::executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
+fs::path AssemblyDriver::dataFolder(const fs::path& applicationDir, const std::string& name) {
+    const fs::path beside = applicationDir / name;
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) {
+        return beside;
+    }
+    const fs::path installed =
+        (applicationDir / ".." / "share" / "valtoris-assembler" / name).lexically_normal();
+    return fs::is_directory(installed, ec) ? installed : beside;
+}
+
 std::string AssemblyDriver::processorName() const {
     return m_definition ? m_definition->settings().processorName : std::string();
 }
@@ -147,7 +158,7 @@ fs::path AssemblyDriver::resolveInclude(const fs::path& path) const {
         if (name.size() < 4) {
             return {};
         }
-        target = fs::path(m_applicationDir.string() + "/models" + name.substr(1));
+        target = fs::path(dataFolder(m_applicationDir, "models").string() + name.substr(1));
     } else if (fs::path(name).is_absolute()) {
         target = name;
     } else {

@@ -33,7 +33,7 @@ struct AssemblyResult {
 class AssemblyDriver {
 public:
     // `applicationDir` is the folder of the executable; "$" includes resolve under its
-    // models/ folder.
+    // models/ folder (see dataFolder).
     explicit AssemblyDriver(ConsoleSink* console,
                             std::filesystem::path applicationDir = executableDir());
     ~AssemblyDriver();
@@ -61,6 +61,11 @@ public:
     std::filesystem::path resolveInclude(const std::filesystem::path& path) const;
 
     static std::filesystem::path executableDir();
+    // The shipped data folder `name` (models, syntax-highlighters): beside the executable when
+    // it is there, as in a build folder, else in ../share/valtoris-assembler/ as installed.
+    // Neither present gives the folder beside the executable.
+    static std::filesystem::path dataFolder(const std::filesystem::path& applicationDir,
+                                            const std::string& name);
 
 private:
     void dropDefinition();

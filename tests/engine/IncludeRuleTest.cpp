@@ -89,4 +89,37 @@ TEST_F(IncludeRuleTest, MissingDefinitionFileIsReportedWithItsPath) {
     EXPECT_FALSE(driver.hasDefinition());
 }
 
+// Installed, the executables sit in bin/ and the shipped data in share/valtoris-assembler/;
+// in a build folder the data sits beside them. Each folder is looked for on its own.
+TEST(DataFolderTest, BesideTheExecutableFirstThenTheInstalledShareFolder) {
+    TempDir dir;
+    const fs::path bin = dir.path() / "usr/bin";
+    const fs::path share = dir.path() / "usr/share/valtoris-assembler";
+    fs::create_directories(bin);
+    fs::create_directories(share / "models");
+    dir.write("usr/bin/syntax-highlighters", "a file, not a folder");
+
+    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "models"), share / "models");
+    // Found nowhere: the folder beside the executable, whose absence the caller reports.
+    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "syntax-highlighters"), bin / "syntax-highlighters");
+
+    fs::create_directories(bin / "models");
+    fs::create_directories(share / "syntax-highlighters");
+    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "models"), bin / "models");
+    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "syntax-highlighters"), share / "syntax-highlighters");
+}
+
+TEST(DataFolderTest, DollarIncludesResolveInTheInstalledModels) {
+    TempDir dir;
+    const fs::path model =
+        dir.write("usr/share/valtoris-assembler/models/cpu/x.assembler", "init {}\n");
+    const fs::path definition = dir.write("work/main.vsk", "#include \"$/cpu/x.assembler\"\n");
+    RecordingConsole console;
+    const AssemblyDriver driver(&console, dir.path() / "usr/bin");
+    EXPECT_EQ(driver.resolveInclude(definition), fs::canonical(model));
+
+    fs::remove(model);
+    EXPECT_TRUE(driver.resolveInclude(definition).empty());
+}
+
 }  // namespace
