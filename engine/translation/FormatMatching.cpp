@@ -92,6 +92,25 @@ private:
     bool m_raised = true;
 };
 
+// Whether `format` certainly fails at `position` of `text` on its leading plain text, before
+// any blank, separator, escape or call: the same comparison that the full match would make
+// first. Most alternatives of a register operand, and many formats of a mnemonic's first
+// letter, fail on their second character; this spares them the full match.
+bool failsOnPlainText(const std::string& format, const std::string& text, std::size_t position,
+                      const MatchState& state) {
+    for (const char c : format) {
+        if (c == ' ' || c == '\t' || c == '\\' || c == '\n' || c == '`' || state.isSeparator(c) ||
+            position >= text.size()) {
+            return false;
+        }
+        if ((state.settings->ignoreCase ? toUpperAscii(c) : c) != text[position]) {
+            return true;
+        }
+        ++position;
+    }
+    return false;
+}
+
 // The nested match of a sign replacement: the first of `alternatives` (the replacement's own,
 // in their order, or the part of them that can start at the position) that matches, one
 // piece level up.
@@ -102,7 +121,8 @@ bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& 
     NestedLevel nested(line);
     for (const auto& alternative : alternatives) {
         const std::size_t start = position;
-        if (line.executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
+        if (!failsOnPlainText(alternative->format(), text, position, state) &&
+            line.executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
             if (!state.builder) {
                 throw std::logic_error("a sign replacement needs a machine code builder");
             }
@@ -132,7 +152,8 @@ const Instruction* ProgramLine::searchBlock(const std::vector<const Instruction*
                                                      MatchState& state) {
     for (const Instruction* format : formats) {
         std::size_t position = 1;
-        if (executeSearchAndCompareAlgorithm(*format, position, instructionField, state)) {
+        if (!failsOnPlainText(format->format(), instructionField, position, state) &&
+            executeSearchAndCompareAlgorithm(*format, position, instructionField, state)) {
             return format;
         }
         clearCurrentPieceLevel();

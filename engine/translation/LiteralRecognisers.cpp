@@ -61,7 +61,8 @@ struct BaseMarkers {
         static const int kBases[3] = {2, 10, 16};
         for (int k = 0; k < 3; ++k) {
             for (const std::string& marker : *lists[k]) {
-                if (!marker.empty() && at <= text.size() &&
+                // The first character rules out nearly every marker before a full compare.
+                if (!marker.empty() && at < text.size() && text[at] == marker[0] &&
                     text.compare(at, marker.size(), marker) == 0) {
                     at += marker.size();
                     return kBases[k];

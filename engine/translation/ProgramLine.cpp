@@ -19,9 +19,10 @@ bool isBlank(char c) {
 }
 
 void foldCase(std::string& code, int stringQuoteMode) {
-    const std::vector<bool> inside = stringMask(code, stringQuoteMode);
+    // Folding in place is safe for the walk: quotes and backslashes have no case.
+    StringWalk walk(code, stringQuoteMode);
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (!inside[i]) {
+        if (!walk.inside(i)) {
             code[i] = toUpperAscii(code[i]);
         }
     }
@@ -29,12 +30,12 @@ void foldCase(std::string& code, int stringQuoteMode) {
 
 // TABs become spaces and runs of spaces one space, outside strings only.
 std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
-    const std::vector<bool> inside = stringMask(code, stringQuoteMode);
+    StringWalk walk(code, stringQuoteMode);
     std::string out;
     out.reserve(code.size());
     bool afterSpace = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (inside[i]) {
+        if (walk.inside(i)) {
             out += code[i];
             afterSpace = false;
             continue;

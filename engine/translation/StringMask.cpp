@@ -12,20 +12,16 @@ bool isEscaped(const std::string& text, std::size_t pos) {
     return count % 2 == 1;
 }
 
+StringWalk::StringWalk(const std::string& text, int stringQuoteMode)
+    : m_text(text),
+      m_singleQuotes(isStringQuote('\'', stringQuoteMode)),
+      m_doubleQuotes(isStringQuote('"', stringQuoteMode)) {}
+
 std::vector<bool> stringMask(const std::string& text, int stringQuoteMode) {
     std::vector<bool> inside(text.size(), false);
-    char open = 0;
+    StringWalk walk(text, stringQuoteMode);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (open != 0) {
-            inside[i] = true;
-            if (c == open && !isEscaped(text, i)) {
-                open = 0;
-            }
-        } else if (isStringQuote(c, stringQuoteMode)) {
-            open = c;
-            inside[i] = true;
-        }
+        inside[i] = walk.inside(i);
     }
     return inside;
 }

@@ -351,6 +351,32 @@ TEST(BinaryNumberTest, ToBasePadding) {
     EXPECT_THROW(lit(5).toBase(10, 8), std::invalid_argument);
 }
 
+// Numbers up to 64 bits are held as a machine integer and longer ones as text: both give the
+// same digits on either side of that boundary, including a top digit of fewer bits.
+TEST(BinaryNumberTest, ToBaseAcrossTheMachineIntegerBoundary) {
+    const struct {
+        std::string bitText;
+        int base;
+        std::string digits;
+    } cases[] = {
+        {std::string(63, '1'), 16, "7FFFFFFFFFFFFFFF"},
+        {std::string(64, '1'), 16, "FFFFFFFFFFFFFFFF"},
+        {std::string(65, '1'), 16, "1FFFFFFFFFFFFFFFF"},
+        {"1" + std::string(63, '0'), 16, "8000000000000000"},
+        {"1" + std::string(64, '0'), 16, "10000000000000000"},
+        {std::string(64, '1'), 8, "1" + std::string(21, '7')},
+        {std::string(65, '1'), 8, "3" + std::string(21, '7')},
+        {std::string(64, '1'), 2, std::string(64, '1')},
+        {"0" + std::string(63, '1'), 2, std::string(63, '1')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bitText + " in base " + std::to_string(c.base));
+        EXPECT_EQ(bits(c.bitText).toBase(c.base, 0), c.digits);
+    }
+    EXPECT_EQ(BinaryNumber::fromInt(INT64_MIN).toBase(16, 64), "8000000000000000");
+    EXPECT_EQ(lit(-1).resized(64).toBase(16, 80), "0000FFFFFFFFFFFFFFFF");
+}
+
 std::string shiftMessage(const BinaryNumber& v, const std::string& op, int32_t n) {
     try {
         apply(op, v, BinaryNumber::fromInt(n));
