@@ -106,7 +106,11 @@ QList<Underline> underlines(CodeEditor* editor) {
 }
 
 QString hoverText(QWidget* widget, const QPoint& at) {
+    // A hidden tool tip fades out for a while; wait until the old one is gone.
     QToolTip::hideText();
+    for (int wait = 0; wait < 100 && QToolTip::isVisible(); ++wait) {
+        QTest::qWait(20);
+    }
     QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
