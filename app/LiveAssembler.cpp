@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <filesystem>
 
 #include "base/ConsoleSink.h"
@@ -26,13 +27,26 @@ std::vector<std::string> blankSeparated(const std::string& text) {
     }
 }
 
-QStringList wordsOf(const std::vector<std::string>& pieces, std::size_t first) {
-    QStringList words;
+std::string wordsOf(const std::vector<std::string>& pieces, std::size_t first) {
+    std::string words;
     for (std::size_t i = first; i < pieces.size(); ++i) {
-        words.append(QString::fromStdString(pieces[i]));
+        if (!words.empty()) {
+            words += ' ';
+        }
+        words += pieces[i];
     }
     return words;
 }
+
+void appendWords(QString& to, const std::string& words) {
+    if (!to.isEmpty() && !words.empty()) {
+        to += QLatin1Char(' ');
+    }
+    to += QString::fromStdString(words);
+}
+
+// Lines are copied from the document in slices of this many.
+constexpr int kLinesPerSlice = 4000;
 
 }  // namespace
 
@@ -41,13 +55,12 @@ std::vector<MachineCodeRow> LiveResult::rowsOfListing(const std::string& listing
     // The row that continuation lines add to and, for an expanded line, its entry so far.
     MachineCodeRow* last = nullptr;
     QString expansionAddress;
-    QStringList expansionWords;
+    QString expansionWords;
     QString expansionText;
     const auto endExpansionEntry = [&] {
         if (last != nullptr && !expansionAddress.isEmpty()) {
-            last->expansion.append(expansionAddress + QStringLiteral("  ") +
-                                   expansionWords.join(QLatin1Char(' ')) + QStringLiteral("  ;") +
-                                   expansionText);
+            last->expansion.append(expansionAddress + QStringLiteral("  ") + expansionWords +
+                                   QStringLiteral("  ;") + expansionText);
         }
         last = nullptr;
         expansionAddress.clear();
@@ -61,9 +74,9 @@ std::vector<MachineCodeRow> LiveResult::rowsOfListing(const std::string& listing
         const std::string line = listing.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line[0] == '|' && last != nullptr) {
-            const QStringList more = wordsOf(blankSeparated(line.substr(1)), 0);
-            last->words.append(more);
-            expansionWords.append(more);
+            const std::string more = wordsOf(blankSeparated(line.substr(1)), 0);
+            appendWords(last->words, more);
+            appendWords(expansionWords, more);
             continue;
         }
         endExpansionEntry();
@@ -93,18 +106,18 @@ std::vector<MachineCodeRow> LiveResult::rowsOfListing(const std::string& listing
         }
         MachineCodeRow& row = rows[static_cast<std::size_t>(programLine - 1)];
         const QString address = QString::fromStdString(pieces[0]);
-        const QStringList words = wordsOf(pieces, 1);
+        const std::string words = wordsOf(pieces, 1);
         if (macroLine == 0) {
             row.address = address;
-            row.words = words;
+            row.words = QString::fromStdString(words);
         } else {
             // An expanded line: its code belongs to the call line, after what came before.
             if (row.words.isEmpty()) {
                 row.address = address;
             }
-            row.words.append(words);
+            appendWords(row.words, words);
             expansionAddress = address;
-            expansionWords = words;
+            expansionWords = QString::fromStdString(words);
             expansionText = semicolon < line.size()
                                 ? QString::fromStdString(line.substr(semicolon + 1))
                                 : QString();
@@ -146,6 +159,13 @@ public:
                 result->diagnostics = std::move(assembled.diagnostics);
                 if (assembled.status != -1) {
                     result->rows = LiveResult::rowsOfListing(assembled.listing, result->lineCount);
+                    for (const MachineCodeRow& row : result->rows) {
+                        if (!row.isEmpty()) {
+                            result->widestRow =
+                                std::max(result->widestRow,
+                                         static_cast<int>(row.address.size() + 2 + row.words.size()));
+                        }
+                    }
                 }
             }
         } catch (const std::exception&) {
@@ -175,6 +195,8 @@ LiveAssembler::LiveAssembler(QTextDocument* document, QObject* parent)
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &LiveAssembler::start);
+    m_copy.setInterval(0);
+    connect(&m_copy, &QTimer::timeout, this, &LiveAssembler::copySlice);
     connect(document, &QTextDocument::contentsChange, this, &LiveAssembler::textChanged);
     m_worker->moveToThread(&m_thread);
     connect(m_worker, &LiveWorker::finished, this, &LiveAssembler::finished);
@@ -199,6 +221,7 @@ void LiveAssembler::setEnabled(bool enabled) {
     } else {
         m_pause.stop();
         emit withdrawn();
+        release(std::move(m_shown));
     }
 }
 
@@ -208,6 +231,7 @@ void LiveAssembler::setDefinition(const QString& path) {
     if (path.isEmpty()) {
         m_pause.stop();
         emit withdrawn();
+        release(std::move(m_shown));
     } else {
         schedule();
     }
@@ -234,26 +258,78 @@ void LiveAssembler::start() {
     if (m_running || !m_enabled || m_definitionPath.isEmpty()) {
         return;
     }
+    m_copying = true;
+    m_snapshot.clear();
+    m_snapshot.reserve(static_cast<std::size_t>(m_document->characterCount()));
+    m_snapshotEdit = m_edits;
+    m_nextBlock = m_document->begin();
+    copySlice();
+}
+
+void LiveAssembler::copySlice() {
+    if (!m_copying) {
+        return;
+    }
+    if (m_snapshotEdit != m_edits || !m_enabled || m_definitionPath.isEmpty()) {
+        // The blocks may be gone; the pause after the edit starts a new copy.
+        m_copying = false;
+        m_copy.stop();
+        return;
+    }
+    for (int lines = 0; lines < kLinesPerSlice && m_nextBlock.isValid(); ++lines) {
+        // As the document's plain text gives it, which is what gets saved.
+        QString text = m_nextBlock.text();
+        text.replace(QChar::Nbsp, QLatin1Char(' '));
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        m_snapshot += text.toStdString();
+        m_nextBlock = m_nextBlock.next();
+        if (m_nextBlock.isValid()) {
+            m_snapshot += '\n';
+        }
+    }
+    if (m_nextBlock.isValid()) {
+        m_copy.start();
+        return;
+    }
+    m_copy.stop();
+    m_copying = false;
     m_running = true;
-    const std::string text = m_document->toPlainText().toUtf8().toStdString();
     LiveWorker* worker = m_worker;
-    const quint64 edit = m_edits;
+    const quint64 edit = m_snapshotEdit;
     const QString path = m_definitionPath;
     const quint64 serial = m_definitionSerial;
     QMetaObject::invokeMethod(
-        worker, [worker, edit, path, serial, text] { worker->run(edit, path, serial, text); },
+        worker,
+        [worker, edit, path, serial, text = std::move(m_snapshot)] {
+            worker->run(edit, path, serial, text);
+        },
         Qt::QueuedConnection);
+    m_snapshot = std::string();
 }
 
 void LiveAssembler::finished(std::shared_ptr<const LiveResult> result) {
     m_running = false;
     if (!m_enabled || m_definitionPath.isEmpty()) {
+        release(std::move(result));
         return;
     }
     if (result->edit == m_edits && result->definition == m_definitionSerial) {
-        emit resultReady(result);
-    } else if (!m_pause.isActive()) {
+        std::shared_ptr<const LiveResult> previous = std::exchange(m_shown, result);
+        emit resultReady(std::move(result));
+        release(std::move(previous));
+        return;
+    }
+    release(std::move(result));
+    if (!m_pause.isActive()) {
         start();
+    }
+}
+
+void LiveAssembler::release(std::shared_ptr<const LiveResult> result) {
+    if (result) {
+        QMetaObject::invokeMethod(
+            m_worker, [result = std::move(result)]() mutable { result.reset(); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -20,10 +21,11 @@ class LiveWorker;
 // expanded line with code, all the expansion's words, and one entry per expanded line.
 struct MachineCodeRow {
     QString address;
-    QStringList words;
+    QString words;          // separated by single blanks
     QStringList expansion;  // "ADDRESS  WORDS  ; text" of each expanded line; empty otherwise
 
     bool isEmpty() const { return words.isEmpty(); }
+    QString text() const { return address + QStringLiteral("  ") + words; }
 };
 
 // What one live run gives back, ready to show: the diagnostics and, by program line, the rows
@@ -35,6 +37,7 @@ struct LiveResult {
     std::vector<Diagnostic> diagnostics;
     std::vector<MachineCodeRow> rows;  // index: program line - 1
     int lineCount = 0;
+    int widestRow = 0;  // the characters of the longest row text
 
     // The rows of a listing, one per program line of a program of `lineCount` lines.
     static std::vector<MachineCodeRow> rowsOfListing(const std::string& listing, int lineCount);
@@ -62,8 +65,8 @@ public:
     // Assembles the current text after the pause, as if it had just been typed.
     void schedule();
 
-    // A run is under way or waiting for the pause to end.
-    bool isBusy() const { return m_running || m_pause.isActive(); }
+    // A run is under way, its text being copied, or waiting for the pause to end.
+    bool isBusy() const { return m_running || m_copying || m_pause.isActive(); }
     bool isRunning() const { return m_running; }
     quint64 edits() const { return m_edits; }
 
@@ -76,12 +79,24 @@ signals:
 private:
     void textChanged(int position, int removed, int added);
     void start();
+    void copySlice();
     void finished(std::shared_ptr<const LiveResult> result);
+    // Lets go of a result in the worker thread: freeing the rows of a long program would
+    // hold up typing.
+    void release(std::shared_ptr<const LiveResult> result);
 
     QTextDocument* m_document;
     QThread m_thread;
     LiveWorker* m_worker;
     QTimer m_pause;
+    // The text is copied in slices of lines between which the window answers; an edit during
+    // the copy abandons it.
+    QTimer m_copy;
+    QTextBlock m_nextBlock;
+    std::string m_snapshot;
+    quint64 m_snapshotEdit = 0;
+    bool m_copying = false;
+    std::shared_ptr<const LiveResult> m_shown;
     QString m_definitionPath;
     quint64 m_definitionSerial = 0;
     quint64 m_edits = 0;

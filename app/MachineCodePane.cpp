@@ -17,10 +17,6 @@ namespace {
 constexpr int kMaximumCharacters = 40;
 constexpr int kPadding = 6;
 
-QString textOf(const MachineCodeRow& row) {
-    return row.address + QStringLiteral("  ") + row.words.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 MachineCodePane::MachineCodePane(CodeEditor* editor, QWidget* parent)
@@ -48,14 +44,12 @@ void MachineCodePane::showResult(const std::shared_ptr<const LiveResult>& result
     m_result = result;
     m_lineCount = m_document->blockCount();
     m_rowOfLine.assign(static_cast<std::size_t>(result->lineCount), -1);
-    int widest = 0;
     for (std::size_t line = 0; line < result->rows.size(); ++line) {
         if (!result->rows[line].isEmpty()) {
             m_rowOfLine[line] = static_cast<int>(line);
-            widest = std::max(widest, static_cast<int>(textOf(result->rows[line]).size()));
         }
     }
-    m_widthInCharacters = std::min(widest, kMaximumCharacters);
+    m_widthInCharacters = std::min(result->widestRow, kMaximumCharacters);
     fitWidth();
     update();
 }
@@ -78,7 +72,7 @@ const MachineCodeRow* MachineCodePane::rowOf(int line) const {
 
 QString MachineCodePane::rowText(int line) const {
     const MachineCodeRow* row = rowOf(line);
-    return row != nullptr ? textOf(*row) : QString();
+    return row != nullptr ? row->text() : QString();
 }
 
 QString MachineCodePane::toolTipFor(int line) const {
@@ -90,7 +84,7 @@ QString MachineCodePane::toolTipFor(int line) const {
         return QStringLiteral("Expanded from the macro call:\n") +
                row->expansion.join(QLatin1Char('\n'));
     }
-    const QString text = textOf(*row);
+    const QString text = row->text();
     return text.size() > m_widthInCharacters ? text : QString();
 }
 
@@ -187,7 +181,7 @@ void MachineCodePane::paintEvent(QPaintEvent* event) {
         }
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(cell.adjusted(wordsLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(row->words.join(QLatin1Char(' ')),
+                         painter.fontMetrics().elidedText(row->words,
                                                           Qt::ElideRight,
                                                           std::max(0, textWidth - wordsLeft)));
         painter.setFont(font());

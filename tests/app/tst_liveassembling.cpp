@@ -407,10 +407,10 @@ void TestLiveAssembling::listingRowsWithContinuationsAndExpansions() {
     const std::vector<MachineCodeRow> rows = LiveResult::rowsOfListing(listing, 3);
     QCOMPARE(rows.size(), std::size_t(3));
     QCOMPARE(rows[0].address, QStringLiteral("0000"));
-    QCOMPARE(rows[0].words, QString("01 02 03 04 05 06").split(' '));
+    QCOMPARE(rows[0].words, QStringLiteral("01 02 03 04 05 06"));
     QVERIFY(rows[0].expansion.isEmpty());
     QCOMPARE(rows[1].address, QStringLiteral("0006"));
-    QCOMPARE(rows[1].words, QString("07 08 09 0A 0B 0C 0D").split(' '));
+    QCOMPARE(rows[1].words, QStringLiteral("07 08 09 0A 0B 0C 0D"));
     QCOMPARE(rows[1].expansion,
              QStringList({"0006  07 08 09 0A 0B 0C  ;        WIDE ; with ; semicolons",
                           "000C  0D  ;        NOP"}));
