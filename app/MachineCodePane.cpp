@@ -26,8 +26,7 @@ MachineCodePane::MachineCodePane(CodeEditor* editor, QWidget* parent)
       m_lineCount(editor->blockCount()) {
     setObjectName(QStringLiteral("machineCodePane"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setFont(editor->font());
-    // Zooming the editor zooms the rows with it.
+    // Rows are set in the editor's font, so zooming the editor zooms them with it.
     editor->installEventFilter(this);
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { update(); });
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
@@ -115,7 +114,8 @@ void MachineCodePane::linesChanged(int position, int /*removed*/, int /*added*/)
 void MachineCodePane::fitWidth() {
     const int characters =
         std::max(m_widthInCharacters, static_cast<int>(kNotAssembled.size()));
-    setFixedWidth(characters * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2 * kPadding);
+    setFixedWidth(characters * QFontMetrics(m_editor->font()).horizontalAdvance(QLatin1Char('0')) +
+                  2 * kPadding);
 }
 
 QSize MachineCodePane::sizeHint() const {
@@ -124,16 +124,10 @@ QSize MachineCodePane::sizeHint() const {
 
 bool MachineCodePane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor && event->type() == QEvent::FontChange) {
-        setFont(m_editor->font());
+        fitWidth();
+        update();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void MachineCodePane::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        fitWidth();
-    }
 }
 
 int MachineCodePane::lineAt(int y) const {
@@ -144,7 +138,9 @@ int MachineCodePane::lineAt(int y) const {
 void MachineCodePane::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::AlternateBase));
-    const QFontMetrics metrics = fontMetrics();
+    const QFont font = m_editor->font();
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
     QColor dim = palette().color(QPalette::Text);
     dim.setAlpha(130);
     if (!m_result) {
@@ -173,18 +169,15 @@ void MachineCodePane::paintEvent(QPaintEvent* event) {
         painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, row->address);
         const int wordsLeft = metrics.horizontalAdvance(row->address + QStringLiteral("  "));
         // A macro call's summed-up code is set in italics, as it belongs to other lines.
-        painter.setFont(font());
-        if (!row->expansion.isEmpty()) {
-            QFont italic = font();
-            italic.setItalic(true);
-            painter.setFont(italic);
-        }
+        QFont wordsFont = font;
+        wordsFont.setItalic(!row->expansion.isEmpty());
+        painter.setFont(wordsFont);
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(cell.adjusted(wordsLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(row->words,
                                                           Qt::ElideRight,
                                                           std::max(0, textWidth - wordsLeft)));
-        painter.setFont(font());
+        painter.setFont(font);
     }
 }
 
