@@ -18,61 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CodeEditor.h"
 #include "DiagnosticMarks.h"
 #include "LiveAssembler.h"
 #include "MainWindow.h"
-#include "UserDialogs.h"
 
 namespace {
-
-class NoDialogs : public UserDialogs {
-public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons buttons) override {
-        std::printf("  (message box: %s)\n", qPrintable(text.left(80)));
-        return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
-// The longest stretch in which a 2 ms timer could not fire.
-class FreezeMeter : public QObject {
-public:
-    FreezeMeter() {
-        m_timer.setInterval(2);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start() {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop() {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
-void idle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-}
 
 // Waits until no live run is under way or due; false after `limitMs`.
 bool settle(const LiveAssembler& live, int limitMs) {
@@ -149,7 +101,7 @@ int main(int argc, char** argv) {
     // that keys keep arriving while runs are under way.
     editor->setFocus();
     editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(line - 1)));
-    FreezeMeter meter;
+    FreezeMeter meter(2);
     std::vector<qint64> keys;
     meter.start();
     for (int burst = 0; burst < 8; ++burst) {

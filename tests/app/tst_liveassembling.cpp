@@ -47,22 +47,9 @@ const QByteArray kLiveDefinition =
 constexpr int kWaitMs = 10000;
 
 // A folder with the definition and a program, opened as from the command line.
-struct Project {
-    QTemporaryDir dir;
-    QTemporaryDir start;
-    QString program;
-    Window w;
-
-    explicit Project(const QByteArray& text) {
-        writeTextFile(dir.filePath("live.assembler"), kLiveDefinition);
-        program = dir.filePath("prog.a");
-        writeTextFile(program, text);
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        w.dialogs = scripted.get();
-        w.window = std::make_unique<MainWindow>(start.path(), false, std::move(scripted));
-        w->show();
-        w->openFileArgument(program);
-    }
+struct Project : ProgramProject {
+    explicit Project(const QByteArray& text)
+        : ProgramProject("live.assembler", kLiveDefinition, text) {}
     DiagnosticMarks* marks() const { return w->diagnosticMarks(); }
     MachineCodePane* pane() const { return w->machineCodePane(); }
     // Waits until the live run of the text as it is now has been shown.
