@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class MarkerHistory;
 class QPainter;

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <vector>
 
-#include "base/Diagnostics.h"
+#include "EngineTypes.h"
 
 class CodeEditor;
 class QPainter;

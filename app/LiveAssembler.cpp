@@ -8,8 +8,9 @@
 #include <utility>
 #include <filesystem>
 
-#include "base/ConsoleSink.h"
 #include "driver/AssemblyDriver.h"
+
+using valtoris::AssemblyResult;
 
 namespace {
 

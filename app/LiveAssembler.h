@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Diagnostics.h"
+#include "EngineTypes.h"
 
 class QTextDocument;
 class LiveWorker;

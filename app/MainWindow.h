@@ -14,10 +14,9 @@
 #include "OptionsStorage.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class AssemblerHighlighter;
-class AssemblyDriver;
 class DiagnosticMarks;
 class LiveAssembler;
 struct LiveResult;
