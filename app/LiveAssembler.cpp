@@ -5,8 +5,8 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <exception>
-#include <utility>
 #include <filesystem>
+#include <utility>
 
 #include "driver/AssemblyDriver.h"
 
@@ -162,9 +162,9 @@ public:
                     result->rows = LiveResult::rowsOfListing(assembled.listing, result->lineCount);
                     for (const MachineCodeRow& row : result->rows) {
                         if (!row.isEmpty()) {
-                            result->widestRow =
-                                std::max(result->widestRow,
-                                         static_cast<int>(row.address.size() + 2 + row.words.size()));
+                            result->widestRow = std::max(
+                                result->widestRow,
+                                static_cast<int>(row.address.size() + 2 + row.words.size()));
                         }
                     }
                 }
@@ -190,8 +190,8 @@ private:
 LiveAssembler::LiveAssembler(QTextDocument* document, QObject* parent)
     : QObject(parent),
       m_document(document),
-      m_worker(new LiveWorker(
-          QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
+      m_worker(
+          new LiveWorker(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
     qRegisterMetaType<std::shared_ptr<const LiveResult>>();
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);

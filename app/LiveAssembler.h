@@ -33,7 +33,7 @@ struct MachineCodeRow {
 struct LiveResult {
     quint64 edit = 0;        // the edit count of the text that was assembled
     quint64 definition = 0;  // the definition it was assembled with
-    int status = -1;   // as AssemblyDriver::assemble
+    int status = -1;         // as AssemblyDriver::assemble
     std::vector<Diagnostic> diagnostics;
     std::vector<MachineCodeRow> rows;  // index: program line - 1
     int lineCount = 0;

@@ -97,23 +97,21 @@ void MachineCodePane::linesChanged(int position, int /*removed*/, int /*added*/)
     }
     // Lines come or go right after the line the edit starts on.
     const std::size_t after =
-        std::min(static_cast<std::size_t>(m_document->findBlock(position).blockNumber()) +
-                     1,
+        std::min(static_cast<std::size_t>(m_document->findBlock(position).blockNumber()) + 1,
                  m_rowOfLine.size());
     if (change > 0) {
         m_rowOfLine.insert(m_rowOfLine.begin() + static_cast<std::ptrdiff_t>(after),
                            static_cast<std::size_t>(change), -1);
     } else {
-        const std::size_t gone = std::min(static_cast<std::size_t>(-change),
-                                          m_rowOfLine.size() - after);
+        const std::size_t gone =
+            std::min(static_cast<std::size_t>(-change), m_rowOfLine.size() - after);
         m_rowOfLine.erase(m_rowOfLine.begin() + static_cast<std::ptrdiff_t>(after),
                           m_rowOfLine.begin() + static_cast<std::ptrdiff_t>(after + gone));
     }
 }
 
 void MachineCodePane::fitWidth() {
-    const int characters =
-        std::max(m_widthInCharacters, static_cast<int>(kNotAssembled.size()));
+    const int characters = std::max(m_widthInCharacters, static_cast<int>(kNotAssembled.size()));
     setFixedWidth(characters * QFontMetrics(m_editor->font()).horizontalAdvance(QLatin1Char('0')) +
                   2 * kPadding);
 }
@@ -151,7 +149,8 @@ void MachineCodePane::paintEvent(QPaintEvent* event) {
     }
     // The rows stand where the editor draws its lines, whatever its frame and scrolling.
     const QPoint origin = mapFromGlobal(m_editor->viewport()->mapToGlobal(QPoint(0, 0)));
-    const int bottom = std::min(event->rect().bottom(), origin.y() + m_editor->viewport()->height());
+    const int bottom =
+        std::min(event->rect().bottom(), origin.y() + m_editor->viewport()->height());
     const int textWidth = width() - 2 * kPadding;
     painter.setClipRect(QRect(0, origin.y(), width(), m_editor->viewport()->height()));
     for (QTextBlock block = m_editor->cursorForPosition(QPoint(0, 0)).block(); block.isValid();
@@ -174,8 +173,7 @@ void MachineCodePane::paintEvent(QPaintEvent* event) {
         painter.setFont(wordsFont);
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(cell.adjusted(wordsLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(row->words,
-                                                          Qt::ElideRight,
+                         painter.fontMetrics().elidedText(row->words, Qt::ElideRight,
                                                           std::max(0, textWidth - wordsLeft)));
         painter.setFont(font);
     }

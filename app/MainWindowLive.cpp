@@ -83,11 +83,10 @@ void MainWindow::showLiveResult(const std::shared_ptr<const LiveResult>& result)
     const Severity worst = m_diagnosticMarks->errorCount() > 0     ? Severity::Error
                            : m_diagnosticMarks->warningCount() > 0 ? Severity::Warning
                                                                    : Severity::Note;
-    m_liveNote->setStyleSheet(
-        worst == Severity::Note
-            ? QString()
-            : QStringLiteral("QLabel { color : %1; }")
-                  .arg(DiagnosticMarks::colourOf(worst).name()));
+    m_liveNote->setStyleSheet(worst == Severity::Note
+                                  ? QString()
+                                  : QStringLiteral("QLabel { color : %1; }")
+                                        .arg(DiagnosticMarks::colourOf(worst).name()));
 }
 
 void MainWindow::withdrawLiveResult() {

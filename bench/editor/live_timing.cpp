@@ -115,11 +115,12 @@ int main(int argc, char** argv) {
         idle(LiveAssembler::kPauseMs + 40 * (burst % 3));
     }
     const qint64 freeze = meter.stop();
-    std::printf("typing %zu keys in bursts while live runs go on: keystroke median %.0f ms, "
-                "longest %lld ms; longest freeze %lld ms\n",
-                keys.size(), median(keys),
-                static_cast<long long>(*std::max_element(keys.begin(), keys.end())),
-                static_cast<long long>(freeze));
+    std::printf(
+        "typing %zu keys in bursts while live runs go on: keystroke median %.0f ms, "
+        "longest %lld ms; longest freeze %lld ms\n",
+        keys.size(), median(keys),
+        static_cast<long long>(*std::max_element(keys.begin(), keys.end())),
+        static_cast<long long>(freeze));
 
     // The same typing with live assembling off, for comparison.
     live.setEnabled(false);
@@ -132,10 +133,11 @@ int main(int argc, char** argv) {
         keys.push_back(keyClock.elapsed());
         idle(60);
     }
-    std::printf("typing with live assembling off: keystroke longest %lld ms; longest freeze "
-                "%lld ms\n",
-                static_cast<long long>(*std::max_element(keys.begin(), keys.end())),
-                static_cast<long long>(meter.stop()));
+    std::printf(
+        "typing with live assembling off: keystroke longest %lld ms; longest freeze "
+        "%lld ms\n",
+        static_cast<long long>(*std::max_element(keys.begin(), keys.end())),
+        static_cast<long long>(meter.stop()));
     editor->document()->setModified(false);
     return 0;
 }

@@ -249,18 +249,17 @@ void TestLiveAssembling::paneShowsTheWordsOfEachLine() {
     QVERIFY(p.settled());
     QVERIFY(p.pane()->isAssembled());
     const QList<QPair<int, QString>> expected = {
-        {1, "0000  00"},          {2, "0001  05 3E"}, {3, ""},  {4, ""},
-        {7, "0003  00 07 3E"},    {8, "0006  06 05 04 03 02 01"},
-        {9, ""},                  {10, "000C  FF"},
+        {1, "0000  00"}, {2, "0001  05 3E"},    {3, ""},
+        {4, ""},         {7, "0003  00 07 3E"}, {8, "0006  06 05 04 03 02 01"},
+        {9, ""},         {10, "000C  FF"},
     };
     for (const auto& [line, row] : expected) {
         QCOMPARE(p.pane()->rowText(line), row);
     }
     // The call line sums up its expansion; the tool tip lists it line by line.
-    QCOMPARE(p.pane()->toolTipFor(7),
-             QStringLiteral("Expanded from the macro call:\n"
-                            "0003  00  ;        NOP\n"
-                            "0004  07 3E  ;        LDI     7"));
+    QCOMPARE(p.pane()->toolTipFor(7), QStringLiteral("Expanded from the macro call:\n"
+                                                     "0003  00  ;        NOP\n"
+                                                     "0004  07 3E  ;        LDI     7"));
 
     // Rows move with their lines before the next run.
     p.insertAtStart("\n");
