@@ -126,6 +126,10 @@ void CodeEditor::lineNumberAreaPaintEvent(QPaintEvent* event) {
     int bottom = top + qRound(blockBoundingRect(block).height());
     while (block.isValid() && top <= event->rect().bottom()) {
         if (block.isVisible() && bottom >= event->rect().top()) {
+            if (m_gutterPainter) {
+                m_gutterPainter(painter, block,
+                                QRect(0, top, m_lineNumberArea->width(), fontMetrics().height()));
+            }
             if (block.userData() != nullptr) {
                 paintMarker(painter, QRect(0, top, markerWidth, fontMetrics().height()),
                             LineMarkers::markerOf(block));

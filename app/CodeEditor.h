@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <vector>
 
 #include "EngineTypes.h"
 
 class MarkerHistory;
 class QPainter;
+class QTextBlock;
 struct LineMarker;
 class SelectionsHandler;
 
@@ -47,6 +49,12 @@ public:
     bool hasLineMarker(int line) const;  // 1-based
     // Markers were replaced or moved by a caller; keeps undo and the gutter in step.
     void lineMarkersChanged();
+
+    // Draws more into a line's gutter cell (the whole gutter width, one line high), under
+    // the breakpoint and the number.
+    using GutterPainter = std::function<void(QPainter&, const QTextBlock&, const QRect&)>;
+    void setGutterPainter(GutterPainter painter) { m_gutterPainter = std::move(painter); }
+    QWidget* gutter() const { return m_lineNumberArea; }
 
     void lineNumberAreaPaintEvent(QPaintEvent* event);
     void gutterClicked(const QPoint& position);
@@ -93,6 +101,7 @@ private:
     int m_tabSize = 8;
     SelectionsHandler* m_selections;
     MarkerHistory* m_markerHistory;
+    GutterPainter m_gutterPainter;
 };
 
 // The gutter left of the editor, breakpoint column and line numbers; the editor paints it.

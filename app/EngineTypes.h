@@ -3,6 +3,7 @@
 // The engine's types that the editor speaks in, under their short names. The editor has a
 // `markers::Breakpoint` of its own; `::Breakpoint` is the engine's list entry.
 #include "base/ConsoleSink.h"
+#include "base/Diagnostics.h"
 
 namespace valtoris {
 class AssemblyDriver;
@@ -11,3 +12,5 @@ class AssemblyDriver;
 using valtoris::AssemblyDriver;
 using valtoris::Breakpoint;
 using valtoris::ConsoleSink;
+using valtoris::Diagnostic;
+using valtoris::Severity;

@@ -31,6 +31,7 @@
 #include "FindAndReplaceDialog.h"
 #include "FindAndReplaceForm.h"
 #include "GotoLineDialog.h"
+#include "LiveAssembler.h"
 #include "OptionsDialog.h"
 #include "ProgramFile.h"
 #include "SelectionsHandler.h"
@@ -112,6 +113,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     m_recoveryTimer.setInterval(kRecoveryDelayMs);
     connectSignals();
     readOptions();
+    setUpLiveAssembling();
     buildHighlighterMenu();
     setAssemblingState(kNoDefinition);
     if (m_startedFromSimulator) {
@@ -279,6 +281,8 @@ void MainWindow::writeOptions() {
     m_storage.setFontSize(m_options.fontSize);
     m_storage.setFontName(m_options.fontFamily);
     m_storage.setColorScheme(m_options.colorScheme);
+    m_storage.setLiveAssembling(m_options.liveAssembling);
+    m_storage.setMachineCodePane(m_options.machineCodePane);
     m_storage.sync();
 }
 
@@ -876,6 +880,7 @@ bool MainWindow::loadDefinitionFile(const QString& path) {
         callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
     if (result != 0) {
         setAssemblingState(kNoDefinition);
+        m_live->setDefinition(QString());
         m_definitionPath.clear();
         m_processorName.clear();
         updateTitle();
@@ -883,6 +888,7 @@ bool MainWindow::loadDefinitionFile(const QString& path) {
     }
     setAssemblingState(m_programPath.isEmpty() ? kUntitled : kReady);
     m_definitionPath = path;
+    m_live->setDefinition(path);
     m_processorName = QString::fromLocal8Bit(m_driver->processorName().c_str());
     updateTitle();
     tryDefinitionHighlighter(path);
@@ -1326,6 +1332,7 @@ void MainWindow::optionsDialogIsAccepted() {
     m_ui.editor->setTabSize(m_options.tabSize);
     applyFont();
     applyColorScheme();
+    applyLiveOptions();
 }
 
 void MainWindow::setFontSize(int size) {

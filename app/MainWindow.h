@@ -17,6 +17,11 @@
 #include "EngineTypes.h"
 
 class AssemblerHighlighter;
+class DiagnosticMarks;
+class LiveAssembler;
+struct LiveResult;
+class MachineCodePane;
+class QLabel;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class OptionsDialog;
@@ -77,6 +82,11 @@ public:
     const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }
     GotoLineDialog* gotoLineDialog() const { return m_gotoLineDialog; }
+    LiveAssembler* liveAssembler() const { return m_live; }
+    DiagnosticMarks* diagnosticMarks() const { return m_diagnosticMarks; }
+    MachineCodePane* machineCodePane() const { return m_machineCodePane; }
+    // The status-bar note of the live run ("2 errors, 1 warning").
+    QString liveNote() const;
 
 public slots:
     void on_actionNew_triggered();
@@ -176,6 +186,12 @@ private:
     void applyColorScheme();
     void connectBreakpointActions();
 
+    // Live assembling while typing (MainWindowLive.cpp).
+    void setUpLiveAssembling();
+    void showLiveResult(const std::shared_ptr<const LiveResult>& result);
+    void withdrawLiveResult();
+    void applyLiveOptions();
+
     void showCriticalBox(const QString& title, const QString& text);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons);
@@ -213,4 +229,10 @@ private:
     bool m_closedNormally = false;
     bool m_geometryRestored = false;
     bool m_shownOnce = false;
+
+    LiveAssembler* m_live = nullptr;
+    DiagnosticMarks* m_diagnosticMarks = nullptr;
+    MachineCodePane* m_machineCodePane = nullptr;
+    QAction* m_machineCodePaneAction = nullptr;
+    QLabel* m_liveNote = nullptr;
 };

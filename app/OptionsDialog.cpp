@@ -71,6 +71,11 @@ OptionsDialog::OptionsDialog(EditorOptions& options, QWidget* parent)
               "label"),
         1, 0);
     editorLayout->addWidget(m_tabSize, 1, 1);
+    m_liveAssembling = named(
+        new QCheckBox(QStringLiteral("Check the program while typing (marks errors in the text)"),
+                      editor),
+        "liveAssembling");
+    editorLayout->addWidget(m_liveAssembling, 2, 0, 1, 2);
 
     auto* appearance = named(new QGroupBox(QStringLiteral("Appearance"), this), "appearanceGroup");
     m_colorScheme = named(new QComboBox(appearance), "colorScheme");
@@ -104,6 +109,7 @@ void OptionsDialog::loadValues() {
     m_beepErrors->setChecked(m_options.beepOnErrors);
     m_autoSave->setChecked(m_options.autoSaveOnAssembling);
     m_tabSize->setValue(m_options.tabSize);
+    m_liveAssembling->setChecked(m_options.liveAssembling);
     m_colorScheme->setCurrentIndex(m_options.colorScheme);
 }
 
@@ -116,6 +122,7 @@ void OptionsDialog::accept() {
     m_options.beepOnErrors = m_beepErrors->isChecked();
     m_options.autoSaveOnAssembling = m_autoSave->isChecked();
     m_options.tabSize = m_tabSize->value();
+    m_options.liveAssembling = m_liveAssembling->isChecked();
     m_options.colorScheme = m_colorScheme->currentIndex();
     QDialog::accept();
 }

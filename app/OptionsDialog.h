@@ -10,7 +10,7 @@ class QDialogButtonBox;
 class QFontComboBox;
 class QSpinBox;
 
-// The "Options" dialog: edits nine of the main window's option values in place. OK copies
+// The "Options" dialog: edits the main window's option values in place. OK copies
 // the widgets into the values; Cancel leaves them alone.
 class OptionsDialog : public QDialog {
     Q_OBJECT
@@ -32,6 +32,7 @@ private:
     QCheckBox* m_beepErrors;
     QCheckBox* m_autoSave;
     QSpinBox* m_tabSize;
+    QCheckBox* m_liveAssembling;
     QComboBox* m_colorScheme;
     QDialogButtonBox* m_buttons;
 };

@@ -145,3 +145,17 @@ int OptionsStorage::colorScheme() const {
 void OptionsStorage::setColorScheme(int v) {
     setValue(QStringLiteral("ColorScheme"), v);
 }
+
+bool OptionsStorage::liveAssembling() const {
+    return value(QStringLiteral("LiveAssembling"), true).toBool();
+}
+void OptionsStorage::setLiveAssembling(bool v) {
+    setValue(QStringLiteral("LiveAssembling"), v);
+}
+
+bool OptionsStorage::machineCodePane() const {
+    return value(QStringLiteral("MachineCodePane"), true).toBool();
+}
+void OptionsStorage::setMachineCodePane(bool v) {
+    setValue(QStringLiteral("MachineCodePane"), v);
+}

@@ -20,6 +20,8 @@ struct EditorOptions {
     QString fontFamily;
     int highlighterIndex = -1;
     int colorScheme = 0;  // 0: as the desktop, 1: light, 2: dark (Theme::Scheme)
+    bool liveAssembling = true;   // check the program while typing
+    bool machineCodePane = true;  // the column of addresses and words beside the editor
 };
 
 // assembler.ini in the window's working folder: one getter and setter per key, getters
@@ -68,6 +70,10 @@ public:
     void setFontSize(int value);
     int colorScheme() const;  // a stored value other than 0, 1, 2 reads as 0
     void setColorScheme(int value);
+    bool liveAssembling() const;
+    void setLiveAssembling(bool value);
+    bool machineCodePane() const;
+    void setMachineCodePane(bool value);
 
     static QString defaultFontName();
 

@@ -15,7 +15,13 @@ SelectionsHandler::SelectionsHandler(QPlainTextEdit* editor) : QObject(editor), 
 }
 
 void SelectionsHandler::apply() {
-    m_editor->setExtraSelections(m_selections);
+    m_editor->setExtraSelections(m_diagnostics.isEmpty() ? m_selections
+                                                         : m_selections + m_diagnostics);
+}
+
+void SelectionsHandler::setDiagnosticSelections(const QList<QTextEdit::ExtraSelection>& marks) {
+    m_diagnostics = marks;
+    apply();
 }
 
 int SelectionsHandler::addErrorAnchor(int line) {

@@ -43,6 +43,10 @@ public:
 
     const QList<QTextEdit::ExtraSelection>& selections() const { return m_selections; }
 
+    // Marks of the live diagnostics, drawn after every slot; they take no slot, so anchor
+    // indexes stay as the console knows them.
+    void setDiagnosticSelections(const QList<QTextEdit::ExtraSelection>& marks);
+
 private:
     void cursorMoved();
     void apply();
@@ -50,6 +54,7 @@ private:
     QPlainTextEdit* m_editor;
     QPointer<QAbstractButton> m_inSelectionButton;
     QList<QTextEdit::ExtraSelection> m_selections;
+    QList<QTextEdit::ExtraSelection> m_diagnostics;
     const QColor m_scopeColor{200, 255, 255};
     const QColor m_flashColor{Qt::red};
     const QColor m_errorLineColor{255, 255, 200};

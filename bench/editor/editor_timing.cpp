@@ -19,62 +19,12 @@
 #include <functional>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "CodeEditor.h"
 #include "CompileOutput.h"
 #include "MainWindow.h"
-#include "UserDialogs.h"
 
 namespace {
-
-// Message boxes answered at once, so that nothing waits for a person.
-class NoDialogs : public UserDialogs {
-public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons buttons) override {
-        std::printf("  (message box: %s)\n", qPrintable(text.left(80)));
-        return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
-// The longest stretch in which a 5 ms timer could not fire: the longest freeze.
-class FreezeMeter : public QObject {
-public:
-    FreezeMeter() {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start() {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop() {
-        m_timer.stop();
-        return std::max(m_longest, m_clock.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
-// Runs the event loop for `ms` milliseconds.
-void idle(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
 
 // A call made from inside the event loop, as a user action would be, timed as a whole.
 qint64 timedCall(FreezeMeter& meter, const std::function<void()>& call, qint64& freeze) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "CodeEditor.h"
@@ -22,4 +23,25 @@ struct Window {
     CompileOutput* console() const { return window->findChild<CompileOutput*>("compileOutput"); }
     StatusBar* status() const { return window->findChild<StatusBar*>("statusField"); }
     QWidget* consoleArea() const { return window->findChild<QWidget*>("consoleArea"); }
+};
+
+// A folder with a definition and the program prog.a, opened in a shown window as from the
+// command line, from a start folder of its own.
+struct ProgramProject {
+    QTemporaryDir dir;
+    QTemporaryDir start;
+    QString program;
+    Window w;
+
+    ProgramProject(const QString& definitionName, const QByteArray& definition,
+                   const QByteArray& text) {
+        writeTextFile(dir.filePath(definitionName), definition);
+        program = dir.filePath("prog.a");
+        writeTextFile(program, text);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        w.dialogs = scripted.get();
+        w.window = std::make_unique<MainWindow>(start.path(), false, std::move(scripted));
+        w->show();
+        w->openFileArgument(program);
+    }
 };

@@ -15,22 +15,9 @@
 namespace {
 
 // A folder with the tiny definition and one program, opened as from the command line.
-struct Project {
-    QTemporaryDir dir;
-    QTemporaryDir start;
-    QString program;
-    Window w;
-
-    explicit Project(const QByteArray& text) {
-        writeTextFile(dir.filePath("tiny.assembler"), kTinyDefinition);
-        program = dir.filePath("prog.a");
-        writeTextFile(program, text);
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        w.dialogs = scripted.get();
-        w.window = std::make_unique<MainWindow>(start.path(), false, std::move(scripted));
-        w->show();
-        w->openFileArgument(program);
-    }
+struct Project : ProgramProject {
+    explicit Project(const QByteArray& text)
+        : ProgramProject("tiny.assembler", kTinyDefinition, text) {}
     QString listing() const { return QString::fromUtf8(readTextFile(dir.filePath("prog.e"))); }
 };
 
