@@ -42,6 +42,9 @@
 
 namespace {
 
+const QString kExportTitle = QStringLiteral("Export Machine Code");
+
+
 const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
@@ -99,6 +102,13 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
       m_lastProgramFolder(startFolder),
       m_definitionFolder(startFolder) {
     m_ui.setupUi(this);
+    auto* exportAction = new QAction(QStringLiteral("E&xport Machine Code..."), this);
+    exportAction->setObjectName(QStringLiteral("actionExportMachineCode"));
+    m_ui.menuFile->insertAction(m_ui.actionExit, exportAction);
+    m_ui.menuFile->insertSeparator(m_ui.actionExit);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportMachineCode);
+    connect(m_ui.actionAssemble, &QAction::changed, exportAction,
+            [this, exportAction] { exportAction->setEnabled(m_ui.actionAssemble->isEnabled()); });
     m_storage.open(startFolder);
     m_driver = std::make_unique<AssemblyDriver>(this, applicationDir());
     m_ui.statusField->showMessage(QStringLiteral("Ready"), StatusBar::Form::Plain, 0);
@@ -1199,9 +1209,9 @@ void MainWindow::on_actionAssembleAndExit_triggered() {
     runAssembling(true);
 }
 
-void MainWindow::runAssembling(bool andExit) {
+int MainWindow::runAssembling(bool andExit, MemoryImage* image) {
     if (m_assemblingState != kReady) {
-        return;
+        return -2;
     }
     m_ui.editor->selectionsHandler()->clearMark();
     if (m_ui.editor->document()->isModified()) {
@@ -1221,12 +1231,12 @@ void MainWindow::runAssembling(bool andExit) {
                                               ? QStringLiteral("Assembling and Exit are cancelled")
                                               : QStringLiteral("Assembling is cancelled"),
                                           StatusBar::Form::Note, 4000);
-            return;
+            return -2;
         }
     }
     prepareConsole();
     const int result =
-        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString()); });
+        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString(), image); });
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);
@@ -1254,6 +1264,41 @@ void MainWindow::runAssembling(bool andExit) {
         m_lastMachineCodeEmpty = false;
         showConsoleAfterAssembling(false);
     }
+    return result;
+}
+
+// Assembles as the Assemble action does and writes the machine code of a successful
+// assembling; a failed one leaves no image behind, not even an old one.
+void MainWindow::exportMachineCode() {
+    if (!m_dialogs->exportChoice(this, m_programPath, m_exportChoice)) {
+        return;
+    }
+    const QString target = QFileInfo(m_exportChoice.path).absoluteFilePath();
+    const QString listing = m_programPath.left(m_programPath.size() - 1) + QLatin1Char('e');
+    if (target == QFileInfo(m_programPath).absoluteFilePath() ||
+        target == QFileInfo(listing).absoluteFilePath()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code cannot replace the program or its "
+                                       "listing:\n") + target);
+        return;
+    }
+    MemoryImage image;
+    const int result = runAssembling(false, &image);
+    if (result == -2) {
+        return;
+    }
+    if (result != 0) {
+        removeStaleImage(target.toStdString());
+        return;
+    }
+    const QString problem = writeMachineCodeFile(image, m_exportChoice);
+    if (!problem.isEmpty()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code was not exported:\n") + problem);
+        return;
+    }
+    m_ui.statusField->showMessage(QStringLiteral("Machine code exported to ") + target,
+                                  StatusBar::Form::Note, 4000);
 }
 
 void MainWindow::showConsoleAfterAssembling(bool onlyWhenAlways) {

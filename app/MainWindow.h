@@ -12,6 +12,7 @@
 
 #include "MainWindowUi.h"
 #include "OptionsStorage.h"
+#include "ExportDialog.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
 #include "base/ConsoleSink.h"
@@ -152,7 +153,10 @@ private:
     void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
     void openDefinitionDialog(const QString& folder);
 
-    void runAssembling(bool andExit);
+    // The driver's result, or -2 when the assembling did not start; `image` receives the
+    // machine code of a written listing.
+    int runAssembling(bool andExit, MemoryImage* image = nullptr);
+    void exportMachineCode();
     void prepareConsole();
     void setConsoleVisible(bool visible);
     void showConsoleAfterAssembling(bool onlyWhenAlways);
@@ -197,6 +201,7 @@ private:
     bool m_startedFromSimulator;
     bool m_lastAssemblingSuccess = false;
     bool m_lastMachineCodeEmpty = false;
+    ExportChoice m_exportChoice;
     int m_assemblingState = kNoDefinition;
     QString m_lastProgramFolder;
     QString m_programPath;
