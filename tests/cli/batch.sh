@@ -5,20 +5,7 @@
 # that assembled and stale ones removed for the others; usage errors assemble nothing.
 #
 # Usage: batch.sh PATH/TO/valtoris-asm
-set -uo pipefail
-
-ASM="${1:?usage: batch.sh PATH/TO/valtoris-asm}"
-ASM="$(cd "$(dirname "$ASM")" && pwd)/$(basename "$ASM")"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-ROOT="$(cd "$HERE/../.." && pwd)"
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-failed=0
-fail() {
-    echo "FAIL $*"
-    failed=1
-}
+source "$(dirname "$0")/support.bash" "$@"
 
 # Programs in folders of several processors, each folder with its one definition; a failing
 # program and one without machine code among them.

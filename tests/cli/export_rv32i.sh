@@ -8,29 +8,11 @@
 # placed by .org across the 64 KiB and 1 MiB boundaries of Intel HEX addressing.
 #
 # Usage: export_rv32i.sh PATH/TO/valtoris-asm
-set -uo pipefail
-
-ASM="${1:?usage: export_rv32i.sh PATH/TO/valtoris-asm}"
-ASM="$(cd "$(dirname "$ASM")" && pwd)/$(basename "$ASM")"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-ROOT="$(cd "$HERE/../.." && pwd)"
+source "$(dirname "$0")/support.bash" "$@"
 DEFINITION="$ROOT/models/rv32i/rv32i.assembler"
 RV="$ROOT/tests/models/rv32i"
-
-if ! command -v riscv64-linux-gnu-as > /dev/null || ! command -v cc > /dev/null; then
-    echo "export_rv32i.sh: installing binutils-riscv64-linux-gnu and gcc" >&2
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq > /dev/null &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            binutils-riscv64-linux-gnu gcc python3 > /dev/null
-fi
-for tool in riscv64-linux-gnu-as riscv64-linux-gnu-ld riscv64-linux-gnu-objcopy cc python3 cmp; do
-    command -v "$tool" > /dev/null || { echo "export_rv32i.sh: $tool is not installed"; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+need riscv64-linux-gnu-as riscv64-linux-gnu-ld riscv64-linux-gnu-objcopy cc python3 cmp -- \
+    binutils-riscv64-linux-gnu gcc python3 diffutils
 mkdir "$WORK/example"
 python3 "$RV/gen_corpus.py" "$WORK/generated.a" || { echo "gen_corpus.py failed"; exit 1; }
 cp "$RV"/corpus/*.a "$WORK"/
@@ -74,12 +56,7 @@ int main(void) {
 }
 EOF
 
-failed=0
 count=0
-fail() {
-    echo "FAIL $1"
-    failed=1
-}
 for program in "$WORK"/*.a "$WORK"/example/*.a; do
     name="$(basename "$program" .a)"
     base="${program%.a}"

@@ -6,27 +6,8 @@
 # the reset vector) as bytes in either order and as whole words.
 #
 # Usage: memh_iverilog.sh PATH/TO/valtoris-asm
-set -uo pipefail
-
-ASM="${1:?usage: memh_iverilog.sh PATH/TO/valtoris-asm}"
-ASM="$(cd "$(dirname "$ASM")" && pwd)/$(basename "$ASM")"
-HERE="$(cd "$(dirname "$0")" && pwd)"
-ROOT="$(cd "$HERE/../.." && pwd)"
-
-if ! command -v iverilog > /dev/null || ! command -v vvp > /dev/null; then
-    echo "memh_iverilog.sh: installing iverilog" >&2
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq > /dev/null &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            iverilog python3 > /dev/null
-fi
-for tool in iverilog vvp python3; do
-    command -v "$tool" > /dev/null || { echo "memh_iverilog.sh: $tool is not installed"; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/support.bash" "$@"
+need iverilog vvp python3 -- iverilog python3
 mkdir "$WORK/rv32i" "$WORK/avr"
 cp "$ROOT/models/rv32i/rv32i.assembler" "$WORK/rv32i/"
 cat > "$WORK/rv32i/gaps.a" <<'EOF'
@@ -57,14 +38,12 @@ for address in sorted(memory):
 PY
 }
 
-failed=0
 check() {  # NAME PROGRAM WIDTH(bits per entry) MEMH-WIDTH WORD-ORDER
     local name="$1" program="$2" bits="$3" unit="$4" order="$5"
     local mem="$WORK/$name.mem"
     if ! "$ASM" -q --format memh --memh-width "$unit" --word-order "$order" -o "$mem" \
             "$program"; then
-        echo "FAIL $name: valtoris-asm did not export it"
-        failed=1
+        fail "$name: valtoris-asm did not export it"
         return
     fi
     expected "${program%.a}.e" "$unit" "$order" "$ROOT/tests/models" > "$WORK/$name.expected"
@@ -84,8 +63,7 @@ endmodule
 EOF
     if ! iverilog -o "$WORK/$name.vvp" "$WORK/$name.v" ||
        ! vvp -n "$WORK/$name.vvp" > "$WORK/$name.run"; then
-        echo "FAIL $name: Icarus Verilog could not run the testbench"
-        failed=1
+        fail "$name: Icarus Verilog could not run the testbench"
         return
     fi
     grep '^SET ' "$WORK/$name.run" | cut -d' ' -f2- > "$WORK/$name.read"
