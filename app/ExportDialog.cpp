@@ -27,13 +27,15 @@ ExportDialog::ExportDialog(const QString& programPath, const ExportChoice& previ
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("exportFormat"));
     for (const ImageFormatInfo& info : imageFormats()) {
-        m_format->addItem(QStringLiteral("%1 (*%2)")
-                              .arg(QString::fromUtf8(info.title), QString::fromUtf8(info.extension)));
+        m_format->addItem(
+            QStringLiteral("%1 (*%2)")
+                .arg(QString::fromUtf8(info.title), QString::fromUtf8(info.extension)));
         if (info.format == previous.options.format) {
             m_format->setCurrentIndex(m_format->count() - 1);
         }
     }
-    m_fill = new QLineEdit(QStringLiteral("%1").arg(previous.options.fill, 2, 16, QLatin1Char('0')).toUpper(), this);
+    m_fill = new QLineEdit(
+        QStringLiteral("%1").arg(previous.options.fill, 2, 16, QLatin1Char('0')).toUpper(), this);
     m_fill->setObjectName(QStringLiteral("exportFill"));
     m_fill->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Fa-f]{1,2}")), m_fill));
@@ -45,7 +47,8 @@ ExportDialog::ExportDialog(const QString& programPath, const ExportChoice& previ
     m_wordOrder->setToolTip(QStringLiteral("Byte order within a memory word wider than 8 bits"));
     m_memhWidth = new QComboBox(this);
     m_memhWidth->setObjectName(QStringLiteral("exportMemhWidth"));
-    m_memhWidth->addItems({QStringLiteral("One byte per line"), QStringLiteral("One memory word per line")});
+    m_memhWidth->addItems(
+        {QStringLiteral("One byte per line"), QStringLiteral("One memory word per line")});
     m_memhWidth->setCurrentIndex(previous.options.memhWholeWords ? 1 : 0);
 
     m_path = new QLineEdit(this);
@@ -82,15 +85,15 @@ void ExportDialog::formatChanged() {
     const ImageFormat format = formatAt(m_format->currentIndex());
     m_memhWidth->setEnabled(format == ImageFormat::Memh);
     if (m_path->text().isEmpty() || m_path->text() == m_suggestedPath) {
-        m_suggestedPath = QString::fromStdString(
-            defaultImagePath(m_programPath.toStdString(), format).string());
+        m_suggestedPath =
+            QString::fromStdString(defaultImagePath(m_programPath.toStdString(), format).string());
         m_path->setText(m_suggestedPath);
     }
 }
 
 void ExportDialog::browse() {
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export Machine Code"), m_path->text());
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export Machine Code"), m_path->text());
     if (!chosen.isEmpty()) {
         m_path->setText(chosen);
     }
@@ -106,12 +109,13 @@ ExportChoice ExportDialog::choice() const {
     return choice;
 }
 
-QString writeMachineCodeFile(const MemoryImage& image, const ExportChoice& choice) {
+QString writeMachineCodeFile(const valtoris::MemoryImage& image, const ExportChoice& choice) {
     const std::filesystem::path target = choice.path.toStdString();
     std::string problem;
     try {
         problem = writeImageFile(
-            target, renderImage(image, choice.options, QFileInfo(choice.path).completeBaseName().toStdString()));
+            target, renderImage(image, choice.options,
+                                QFileInfo(choice.path).completeBaseName().toStdString()));
     } catch (const ImageFormatError& e) {
         problem = e.what();
     }

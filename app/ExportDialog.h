@@ -37,4 +37,4 @@ private:
 };
 
 // Writes the image of an assembling as `choice` says; an empty result or the reason it failed.
-QString writeMachineCodeFile(const MemoryImage& image, const ExportChoice& choice);
+QString writeMachineCodeFile(const valtoris::MemoryImage& image, const ExportChoice& choice);

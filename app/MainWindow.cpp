@@ -1209,7 +1209,7 @@ void MainWindow::on_actionAssembleAndExit_triggered() {
     runAssembling(true);
 }
 
-int MainWindow::runAssembling(bool andExit, MemoryImage* image) {
+int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
     if (m_assemblingState != kReady) {
         return -2;
     }
@@ -1282,7 +1282,7 @@ void MainWindow::exportMachineCode() {
                                        "listing:\n") + target);
         return;
     }
-    MemoryImage image;
+    valtoris::MemoryImage image;
     const int result = runAssembling(false, &image);
     if (result == -2) {
         return;

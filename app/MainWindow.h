@@ -15,10 +15,9 @@
 #include "ExportDialog.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class AssemblerHighlighter;
-class AssemblyDriver;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class OptionsDialog;
@@ -155,7 +154,7 @@ private:
 
     // The driver's result, or -2 when the assembling did not start; `image` receives the
     // machine code of a written listing.
-    int runAssembling(bool andExit, MemoryImage* image = nullptr);
+    int runAssembling(bool andExit, valtoris::MemoryImage* image = nullptr);
     void exportMachineCode();
     void prepareConsole();
     void setConsoleVisible(bool visible);

@@ -11,6 +11,9 @@
 #include "base/ConsoleSink.h"
 #include "driver/AssemblyDriver.h"
 
+using valtoris::AssemblyDriver;
+using valtoris::ConsoleSink;
+
 namespace {
 
 // Collects what one driver call prints, so that programs assembled side by side never
@@ -24,8 +27,8 @@ private:
     std::string m_text;
 };
 
-ProgramOutcome assembleOne(AssemblyDriver& driver, BufferedConsole& console,
-                           const ProgramJob& job, bool wantImage) {
+ProgramOutcome assembleOne(AssemblyDriver& driver, BufferedConsole& console, const ProgramJob& job,
+                           bool wantImage) {
     ProgramOutcome outcome;
     outcome.definitionLoaded = driver.loadDefinition(job.definitionPath) == 0;
     outcome.loadText = console.take();

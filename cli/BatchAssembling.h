@@ -17,9 +17,9 @@ struct ProgramJob {
 struct ProgramOutcome {
     int status = -1;  // as AssemblyDriver::assemble; -1 also when the definition did not load
     bool definitionLoaded = false;
-    std::string loadText;      // what loading the definition printed
-    std::string assemblyText;  // what assembling printed
-    MemoryImage image;         // filled when asked for and the listing was written
+    std::string loadText;         // what loading the definition printed
+    std::string assemblyText;     // what assembling printed
+    valtoris::MemoryImage image;  // filled when asked for and the listing was written
 };
 
 // Assembles every job, up to `workers` at once. Each worker thread has a driver of its own

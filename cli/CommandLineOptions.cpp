@@ -42,10 +42,10 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--check", nullptr, "a file"},         {"--definition", nullptr, "a file"},
-    {"--format", nullptr, "a format"},      {"--output", "-o", "a file"},
-    {"--jobs", "-j", "a number"},           {"--fill", nullptr, "a byte"},
-    {"--word-order", nullptr, "an order"},  {"--memh-width", nullptr, "a width"},
+    {"--check", nullptr, "a file"},        {"--definition", nullptr, "a file"},
+    {"--format", nullptr, "a format"},     {"--output", "-o", "a file"},
+    {"--jobs", "-j", "a number"},          {"--fill", nullptr, "a byte"},
+    {"--word-order", nullptr, "an order"}, {"--memh-width", nullptr, "a width"},
 };
 
 int parseJobs(const std::string& text) {
@@ -160,9 +160,10 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (format.empty()) {
-        for (const auto& [given, option] :
-             {std::pair{&options.outputPath, "-o"}, {&fill, "--fill"},
-              {&wordOrder, "--word-order"}, {&memhWidth, "--memh-width"}}) {
+        for (const auto& [given, option] : {std::pair{&options.outputPath, "-o"},
+                                            {&fill, "--fill"},
+                                            {&wordOrder, "--word-order"},
+                                            {&memhWidth, "--memh-width"}}) {
             if (!given->empty()) {
                 throw UsageError(std::string(option) + " needs --format");
             }

@@ -14,6 +14,8 @@
 #include "driver/AssemblyDriver.h"
 #include "formats/ImageFormats.h"
 
+using namespace valtoris;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,9 +29,7 @@ constexpr int kExitNoMachineCode = 3;
 class StdoutConsole : public ConsoleSink {
 public:
     void append(int, const std::string& text) override { print(text); }
-    static void print(const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
+    static void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 };
 
 int usageError(const std::string& message) {
@@ -84,8 +84,8 @@ Plan planJobs(const CommandLineOptions& options) {
     std::set<fs::path> written;
     auto claim = [&written](const fs::path& path, const std::string& program) {
         if (!written.insert(path.lexically_normal()).second) {
-            throw UsageError("two outputs of this call would be the same file " +
-                             path.string() + " (program " + program + ")");
+            throw UsageError("two outputs of this call would be the same file " + path.string() +
+                             " (program " + program + ")");
         }
     };
     for (const std::string& given : options.programs) {
@@ -105,10 +105,9 @@ Plan planJobs(const CommandLineOptions& options) {
             claim(listingPathOf(job.programPath), given);
         }
         if (options.image) {
-            const fs::path image =
-                options.outputPath.empty()
-                    ? defaultImagePath(job.programPath, options.image->format)
-                    : fs::path(absolutePath(options.outputPath));
+            const fs::path image = options.outputPath.empty()
+                                       ? defaultImagePath(job.programPath, options.image->format)
+                                       : fs::path(absolutePath(options.outputPath));
             claim(image, given);
             plan.images.push_back(image);
         }
@@ -118,20 +117,19 @@ Plan planJobs(const CommandLineOptions& options) {
 }
 
 // Writes or removes one program's image; false when writing failed.
-bool exportImage(const ProgramOutcome& outcome, const ImageOptions& options,
-                 const fs::path& target, const std::string& program, bool quiet) {
+bool exportImage(const ProgramOutcome& outcome, const ImageOptions& options, const fs::path& target,
+                 const std::string& program, bool quiet) {
     if (outcome.status != 0) {
         removeStaleImage(target);
         if (outcome.status == 1 && !quiet) {
-            std::cerr << "valtoris-asm: " << program
-                      << " has no machine code; no image written\n";
+            std::cerr << "valtoris-asm: " << program << " has no machine code; no image written\n";
         }
         return true;
     }
     std::string problem;
     try {
-        problem = writeImageFile(target, renderImage(outcome.image, options,
-                                                     target.stem().string()));
+        problem =
+            writeImageFile(target, renderImage(outcome.image, options, target.stem().string()));
     } catch (const ImageFormatError& e) {
         problem = e.what();
     }

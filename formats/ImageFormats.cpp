@@ -8,6 +8,7 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using valtoris::MemoryImage;
 
 namespace {
 
@@ -75,13 +76,18 @@ std::string lowercase(std::string text) {
     return text;
 }
 
-std::uint64_t firstAddress(const MemoryImage& image) { return image.words.begin()->first; }
-std::uint64_t lastAddress(const MemoryImage& image) { return image.words.rbegin()->first; }
+std::uint64_t firstAddress(const MemoryImage& image) {
+    return image.words.begin()->first;
+}
+std::uint64_t lastAddress(const MemoryImage& image) {
+    return image.words.rbegin()->first;
+}
 
 void checkSpan(std::uint64_t words, std::uint64_t unitBytes) {
     if (words > kMaxSpanBytes / unitBytes) {
-        throw ImageFormatError("the machine code spans more than 256 MiB from its lowest to its "
-                               "highest address");
+        throw ImageFormatError(
+            "the machine code spans more than 256 MiB from its lowest to its "
+            "highest address");
     }
 }
 

@@ -50,7 +50,7 @@ std::optional<ImageFormat> imageFormatNamed(const std::string& name);
 
 // The file contents of `image` in the chosen format. `symbolBase` names the C array and its
 // macros (made into a C identifier). Throws ImageFormatError.
-std::string renderImage(const MemoryImage& image, const ImageOptions& options,
+std::string renderImage(const valtoris::MemoryImage& image, const ImageOptions& options,
                         const std::string& symbolBase);
 
 // Where the image of `programPath` goes without an explicit name: beside the program, with

@@ -49,13 +49,13 @@ TEST(CommandLineOptionsTest, UsageErrorsSayWhatIsWrong) {
 
 TEST(CommandLineOptionsTest, ValuesInEveryConventionalSpelling) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--format", "memh", "-j", "3", "-o", "out.mem", "--fill",
-                                   "Ff", "--word-order", "big", "--memh-width", "word", "p.a"},
+         {std::vector<std::string>{"--format", "memh", "-j", "3", "-o", "out.mem", "--fill", "Ff",
+                                   "--word-order", "big", "--memh-width", "word", "p.a"},
           std::vector<std::string>{"--format=memh", "-j3", "-oout.mem", "--fill=Ff",
                                    "--word-order=big", "--memh-width=word", "p.a"},
-          std::vector<std::string>{"--jobs=3", "--output=out.mem", "--format", "memh",
-                                   "--fill", "ff", "--word-order", "big", "--memh-width",
-                                   "word", "--", "p.a"}}) {
+          std::vector<std::string>{"--jobs=3", "--output=out.mem", "--format", "memh", "--fill",
+                                   "ff", "--word-order", "big", "--memh-width", "word", "--",
+                                   "p.a"}}) {
         const CommandLineOptions options = parseCommandLine(args);
         EXPECT_EQ(options.jobs, 3);
         EXPECT_EQ(options.outputPath, "out.mem");

@@ -6,6 +6,8 @@
 
 #include "formats/ImageFormats.h"
 
+using valtoris::MemoryImage;
+
 namespace {
 
 // An image of `bits`-bit words from {address, value} pairs.
@@ -98,14 +100,20 @@ TEST(ImageFormatsTest, BinaryFillsGapsAndOrdersBytesWithinWords) {
     ImageOptions big;
     big.bigEndianWords = true;
     const Case cases[] = {
-        {"bytes from the first address, gap zero", imageOf(8, {{4, 0x11}, {6, 0x33}}), {},
+        {"bytes from the first address, gap zero",
+         imageOf(8, {{4, 0x11}, {6, 0x33}}),
+         {},
          bytes({0x11, 0x00, 0x33})},
         {"fill byte in the gap", imageOf(8, {{4, 0x11}, {6, 0x33}}), filled,
          bytes({0x11, 0xAB, 0x33})},
-        {"16-bit words little-endian", imageOf(16, {{0, 0x1234}, {1, 0xABCD}}), {},
+        {"16-bit words little-endian",
+         imageOf(16, {{0, 0x1234}, {1, 0xABCD}}),
+         {},
          bytes({0x34, 0x12, 0xCD, 0xAB})},
         {"16-bit words big-endian", imageOf(16, {{0, 0x1234}}), big, bytes({0x12, 0x34})},
-        {"12-bit words take two bytes, the high bits zero", imageOf(12, {{0, 0xFFF}}), {},
+        {"12-bit words take two bytes, the high bits zero",
+         imageOf(12, {{0, 0xFFF}}),
+         {},
          bytes({0xFF, 0x0F})},
         {"a gap word is whole fill bytes", imageOf(12, {{0, 0x001}, {2, 0x002}}), filled,
          bytes({0x01, 0x00, 0xAB, 0xAB, 0x02, 0x00})},
@@ -117,9 +125,9 @@ TEST(ImageFormatsTest, BinaryFillsGapsAndOrdersBytesWithinWords) {
 
 TEST(ImageFormatsTest, IntelHexRecordsOfASmallImage) {
     // Worked by hand: three bytes at 0x0100, then the end record.
-    EXPECT_EQ(render(imageOf(8, {{0x100, 0x01}, {0x101, 0x02}, {0x102, 0x03}}),
-                     ImageFormat::IntelHex),
-              ":03010000010203F6\r\n:00000001FF\r\n");
+    EXPECT_EQ(
+        render(imageOf(8, {{0x100, 0x01}, {0x101, 0x02}, {0x102, 0x03}}), ImageFormat::IntelHex),
+        ":03010000010203F6\r\n:00000001FF\r\n");
 }
 
 TEST(ImageFormatsTest, IntelHexReachesEveryByteAcrossSegmentAndLinearBoundaries) {
@@ -138,7 +146,8 @@ TEST(ImageFormatsTest, IntelHexReachesEveryByteAcrossSegmentAndLinearBoundaries)
         }
         const MemoryImage image = imageOf(c.bits, words);
         const std::string raw = render(image, ImageFormat::Binary);
-        const std::map<std::uint64_t, int> loaded = loadIntelHex(render(image, ImageFormat::IntelHex));
+        const std::map<std::uint64_t, int> loaded =
+            loadIntelHex(render(image, ImageFormat::IntelHex));
         const std::uint64_t firstByte = c.first * (c.bits / 8);
         ASSERT_EQ(loaded.size(), raw.size()) << std::hex << c.first;
         for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -149,9 +158,9 @@ TEST(ImageFormatsTest, IntelHexReachesEveryByteAcrossSegmentAndLinearBoundaries)
 }
 
 TEST(ImageFormatsTest, ImagesTheFormatCannotHoldAreRefused) {
-    EXPECT_THROW(render(imageOf(8, {{0xFFFFFFFFu, 1}, {0x100000000u, 2}}, 40),
-                        ImageFormat::IntelHex),
-                 ImageFormatError);
+    EXPECT_THROW(
+        render(imageOf(8, {{0xFFFFFFFFu, 1}, {0x100000000u, 2}}, 40), ImageFormat::IntelHex),
+        ImageFormatError);
     EXPECT_THROW(render(imageOf(8, {{0, 1}, {0xFFFFFFFFu, 2}}), ImageFormat::Binary),
                  ImageFormatError);
     for (const ImageFormatInfo& info : imageFormats()) {
@@ -161,8 +170,7 @@ TEST(ImageFormatsTest, ImagesTheFormatCannotHoldAreRefused) {
 
 TEST(ImageFormatsTest, MemhMarksEveryGapWithAnAddressLine) {
     const MemoryImage image = imageOf(16, {{2, 0x1234}, {3, 0x00AB}, {8, 0xBEEF}});
-    EXPECT_EQ(render(image, ImageFormat::Memh),
-              "@00000004\n34\n12\nAB\n00\n@00000010\nEF\nBE\n");
+    EXPECT_EQ(render(image, ImageFormat::Memh), "@00000004\n34\n12\nAB\n00\n@00000010\nEF\nBE\n");
     ImageOptions big;
     big.bigEndianWords = true;
     EXPECT_EQ(render(imageOf(16, {{0, 0x1234}}), ImageFormat::Memh, big), "@00000000\n12\n34\n");
@@ -173,9 +181,9 @@ TEST(ImageFormatsTest, MemhMarksEveryGapWithAnAddressLine) {
 }
 
 TEST(ImageFormatsTest, LogisimStartsAtZeroAndShortensRepeats) {
-    EXPECT_EQ(render(imageOf(8, {{3, 0x1F}, {4, 0x1F}, {5, 0x1F}, {6, 0x02}}),
-                     ImageFormat::Logisim),
-              "v2.0 raw\n3*0 3*1f 2\n");
+    EXPECT_EQ(
+        render(imageOf(8, {{3, 0x1F}, {4, 0x1F}, {5, 0x1F}, {6, 0x02}}), ImageFormat::Logisim),
+        "v2.0 raw\n3*0 3*1f 2\n");
     // The gap's word is the fill byte cut to the word width; equal neighbours join the run.
     ImageOptions filled;
     filled.fill = 0xFF;
@@ -185,8 +193,7 @@ TEST(ImageFormatsTest, LogisimStartsAtZeroAndShortensRepeats) {
     for (std::uint64_t i = 0; i < 9; ++i) {
         distinct[i] = i;
     }
-    EXPECT_EQ(render(imageOf(8, distinct), ImageFormat::Logisim),
-              "v2.0 raw\n0 1 2 3 4 5 6 7\n8\n");
+    EXPECT_EQ(render(imageOf(8, distinct), ImageFormat::Logisim), "v2.0 raw\n0 1 2 3 4 5 6 7\n8\n");
 }
 
 TEST(ImageFormatsTest, CHeaderChoosesTheElementTypeByWordWidth) {
@@ -204,14 +211,16 @@ TEST(ImageFormatsTest, CHeaderChoosesTheElementTypeByWordWidth) {
         MemoryImage image = imageOf(std::min(c.bits, 64), {{0x10, 0x5A}, {0x11, 0x01}});
         if (c.bits > 64) {  // wider than the helper's 64 bits: zeros on top
             for (auto& entry : image.words) {
-                entry.second = std::string(static_cast<std::size_t>(c.bits - 64), '0') + entry.second;
+                entry.second =
+                    std::string(static_cast<std::size_t>(c.bits - 64), '0') + entry.second;
             }
             image.wordBits = c.bits;
         }
         const std::string text = render(image, ImageFormat::CHeader);
         EXPECT_NE(text.find(std::string(c.declaration) + " = {\n    " + c.firstElement + ","),
                   std::string::npos)
-            << c.bits << " bits:\n" << text;
+            << c.bits << " bits:\n"
+            << text;
         EXPECT_NE(text.find("#define PROG_START 0x10u\n"), std::string::npos) << text;
     }
 }
@@ -226,9 +235,11 @@ TEST(ImageFormatsTest, CHeaderNamesAreCIdentifiers) {
 }
 
 TEST(ImageFormatsTest, DefaultPathsAndFormatNames) {
-    const std::pair<const char*, const char*> expected[] = {
-        {"bin", "/p/sort.bin"}, {"ihex", "/p/sort.hex"}, {"memh", "/p/sort.mem"},
-        {"logisim", "/p/sort.lgs"}, {"c", "/p/sort.h"}};
+    const std::pair<const char*, const char*> expected[] = {{"bin", "/p/sort.bin"},
+                                                            {"ihex", "/p/sort.hex"},
+                                                            {"memh", "/p/sort.mem"},
+                                                            {"logisim", "/p/sort.lgs"},
+                                                            {"c", "/p/sort.h"}};
     for (const auto& [name, path] : expected) {
         const std::optional<ImageFormat> format = imageFormatNamed(name);
         ASSERT_TRUE(format) << name;
