@@ -43,6 +43,9 @@
 
 namespace {
 
+const QString kExportTitle = QStringLiteral("Export Machine Code");
+
+
 const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
@@ -100,6 +103,13 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
       m_lastProgramFolder(startFolder),
       m_definitionFolder(startFolder) {
     m_ui.setupUi(this);
+    auto* exportAction = new QAction(QStringLiteral("E&xport Machine Code..."), this);
+    exportAction->setObjectName(QStringLiteral("actionExportMachineCode"));
+    m_ui.menuFile->insertAction(m_ui.actionExit, exportAction);
+    m_ui.menuFile->insertSeparator(m_ui.actionExit);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportMachineCode);
+    connect(m_ui.actionAssemble, &QAction::changed, exportAction,
+            [this, exportAction] { exportAction->setEnabled(m_ui.actionAssemble->isEnabled()); });
     m_storage.open(startFolder);
     m_driver = std::make_unique<AssemblyDriver>(this, applicationDir());
     m_ui.statusField->showMessage(QStringLiteral("Ready"), StatusBar::Form::Plain, 0);
@@ -1205,9 +1215,9 @@ void MainWindow::on_actionAssembleAndExit_triggered() {
     runAssembling(true);
 }
 
-void MainWindow::runAssembling(bool andExit) {
+int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
     if (m_assemblingState != kReady) {
-        return;
+        return -2;
     }
     m_ui.editor->selectionsHandler()->clearMark();
     if (m_ui.editor->document()->isModified()) {
@@ -1227,12 +1237,12 @@ void MainWindow::runAssembling(bool andExit) {
                                               ? QStringLiteral("Assembling and Exit are cancelled")
                                               : QStringLiteral("Assembling is cancelled"),
                                           StatusBar::Form::Note, 4000);
-            return;
+            return -2;
         }
     }
     prepareConsole();
     const int result =
-        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString()); });
+        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString(), image); });
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);
@@ -1260,6 +1270,41 @@ void MainWindow::runAssembling(bool andExit) {
         m_lastMachineCodeEmpty = false;
         showConsoleAfterAssembling(false);
     }
+    return result;
+}
+
+// Assembles as the Assemble action does and writes the machine code of a successful
+// assembling; a failed one leaves no image behind, not even an old one.
+void MainWindow::exportMachineCode() {
+    if (!m_dialogs->exportChoice(this, m_programPath, m_exportChoice)) {
+        return;
+    }
+    const QString target = QFileInfo(m_exportChoice.path).absoluteFilePath();
+    const QString listing = m_programPath.left(m_programPath.size() - 1) + QLatin1Char('e');
+    if (target == QFileInfo(m_programPath).absoluteFilePath() ||
+        target == QFileInfo(listing).absoluteFilePath()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code cannot replace the program or its "
+                                       "listing:\n") + target);
+        return;
+    }
+    valtoris::MemoryImage image;
+    const int result = runAssembling(false, &image);
+    if (result == -2) {
+        return;
+    }
+    if (result != 0) {
+        removeStaleImage(target.toStdString());
+        return;
+    }
+    const QString problem = writeMachineCodeFile(image, m_exportChoice);
+    if (!problem.isEmpty()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code was not exported:\n") + problem);
+        return;
+    }
+    m_ui.statusField->showMessage(QStringLiteral("Machine code exported to ") + target,
+                                  StatusBar::Form::Note, 4000);
 }
 
 void MainWindow::showConsoleAfterAssembling(bool onlyWhenAlways) {

@@ -12,6 +12,7 @@
 
 #include "MainWindowUi.h"
 #include "OptionsStorage.h"
+#include "ExportDialog.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
 #include "EngineTypes.h"
@@ -161,7 +162,10 @@ private:
     void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
     void openDefinitionDialog(const QString& folder);
 
-    void runAssembling(bool andExit);
+    // The driver's result, or -2 when the assembling did not start; `image` receives the
+    // machine code of a written listing.
+    int runAssembling(bool andExit, valtoris::MemoryImage* image = nullptr);
+    void exportMachineCode();
     void prepareConsole();
     void setConsoleVisible(bool visible);
     void showConsoleAfterAssembling(bool onlyWhenAlways);
@@ -212,6 +216,7 @@ private:
     bool m_startedFromSimulator;
     bool m_lastAssemblingSuccess = false;
     bool m_lastMachineCodeEmpty = false;
+    ExportChoice m_exportChoice;
     int m_assemblingState = kNoDefinition;
     QString m_lastProgramFolder;
     QString m_programPath;

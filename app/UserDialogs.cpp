@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "ExportDialog.h"
+
 QMessageBox::StandardButton UserDialogs::message(QWidget* parent, QMessageBox::Icon icon,
                                                  const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons) {
@@ -17,4 +19,13 @@ QString UserDialogs::openFileName(QWidget* parent, const QString& caption, const
 QString UserDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                   const QString& filter) {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+bool UserDialogs::exportChoice(QWidget* parent, const QString& programPath, ExportChoice& choice) {
+    ExportDialog dialog(programPath, choice, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    choice = dialog.choice();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+struct ExportChoice;
 
 // Every modal question and file dialog of the main window goes through this object, so that
 // tests can answer them without a person and nothing blocks.
@@ -18,4 +19,6 @@ public:
                                  const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);
+    // The format and file of a machine-code export, starting from `choice`; false: cancelled.
+    virtual bool exportChoice(QWidget* parent, const QString& programPath, ExportChoice& choice);
 };

@@ -1,14 +1,18 @@
-// valtoris-asm: the headless front end over the assembly driver, for scripts, tests and
-// graders. Standard output carries exactly the console text; the tool's own words go to
-// standard error.
+// valtoris-asm: the headless front end over the assembly driver, for scripts, tests, graders
+// and hardware tool chains. Standard output carries exactly the console text of each
+// program; the tool's own words go to standard error.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "driver/AssemblyDriver.h"
+#include "BatchAssembling.h"
+#include "CommandLineOptions.h"
 #include "base/ConsoleSink.h"
+#include "driver/AssemblyDriver.h"
+#include "formats/ImageFormats.h"
 
 using namespace valtoris;
 
@@ -21,28 +25,15 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoMachineCode = 3;
 
-const char* const kUsage =
-    "Usage:\n"
-    "  valtoris-asm --check DEFINITION\n"
-    "      Load and check a processor definition (.vsk or .assembler).\n"
-    "  valtoris-asm [--definition DEFINITION] PROGRAM.a\n"
-    "      Assemble PROGRAM.a and write the listing beside it (PROGRAM.e). Without\n"
-    "      --definition, the one *.vsk or *.assembler file in the program's folder is used.\n"
-    "  valtoris-asm --help\n"
-    "\n"
-    "Exit status: 0 listing written with machine code, 3 listing written without machine\n"
-    "code, 1 definition or assembling failed, 2 usage error.\n";
-
 // Link pieces are written as plain text: the console's links only matter in the editor.
 class StdoutConsole : public ConsoleSink {
 public:
-    void append(int, const std::string& text) override {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    }
+    void append(int, const std::string& text) override { print(text); }
+    static void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 };
 
 int usageError(const std::string& message) {
-    std::cerr << "valtoris-asm: " << message << "\n\n" << kUsage;
+    std::cerr << "valtoris-asm: " << message << "\n\n" << kUsageText;
     return kExitUsage;
 }
 
@@ -75,70 +66,139 @@ bool findDefinitionBeside(const std::string& program, std::string& definition,
     return false;
 }
 
+// The listing the engine writes: the program path with its last character made "e".
+fs::path listingPathOf(const std::string& program) {
+    return fs::path(program.substr(0, program.size() - 1) + "e");
+}
+
+struct Plan {
+    std::vector<ProgramJob> jobs;
+    std::vector<fs::path> images;  // one per job when an image is asked for
+};
+
+// Every program with its definition and image file, checked before anything is assembled:
+// two programs writing one file would race each other, and an image must never overwrite a
+// program or a listing.
+Plan planJobs(const CommandLineOptions& options) {
+    Plan plan;
+    std::set<fs::path> written;
+    auto claim = [&written](const fs::path& path, const std::string& program) {
+        if (!written.insert(path.lexically_normal()).second) {
+            throw UsageError("two outputs of this call would be the same file " + path.string() +
+                             " (program " + program + ")");
+        }
+    };
+    for (const std::string& given : options.programs) {
+        ProgramJob job;
+        job.programPath = absolutePath(given);
+        if (options.definitionPath.empty()) {
+            std::string problem;
+            if (!findDefinitionBeside(job.programPath, job.definitionPath, problem)) {
+                throw UsageError(problem);
+            }
+        } else {
+            job.definitionPath = absolutePath(options.definitionPath);
+        }
+        claim(job.programPath, given);
+        // A program named like its own listing has always been overwritten by it.
+        if (listingPathOf(job.programPath) != fs::path(job.programPath)) {
+            claim(listingPathOf(job.programPath), given);
+        }
+        if (options.image) {
+            const fs::path image = options.outputPath.empty()
+                                       ? defaultImagePath(job.programPath, options.image->format)
+                                       : fs::path(absolutePath(options.outputPath));
+            claim(image, given);
+            plan.images.push_back(image);
+        }
+        plan.jobs.push_back(job);
+    }
+    return plan;
+}
+
+// Writes or removes one program's image; false when writing failed.
+bool exportImage(const ProgramOutcome& outcome, const ImageOptions& options, const fs::path& target,
+                 const std::string& program, bool quiet) {
+    if (outcome.status != 0) {
+        removeStaleImage(target);
+        if (outcome.status == 1 && !quiet) {
+            std::cerr << "valtoris-asm: " << program << " has no machine code; no image written\n";
+        }
+        return true;
+    }
+    std::string problem;
+    try {
+        problem =
+            writeImageFile(target, renderImage(outcome.image, options, target.stem().string()));
+    } catch (const ImageFormatError& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        removeStaleImage(target);
+        std::cerr << "valtoris-asm: " << program << ": no " << imageFormatInfo(options.format).name
+                  << " image written: " << problem << "\n";
+        return false;
+    }
+    return true;
+}
+
+int checkDefinition(const std::string& path) {
+    StdoutConsole console;
+    AssemblyDriver driver(&console);
+    const int loaded = driver.loadDefinition(absolutePath(path));
+    std::fflush(stdout);
+    return loaded == 0 ? kExitSuccess : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string checkPath;
-    std::string definitionPath;
-    std::string programPath;
-    bool check = false;
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return kExitSuccess;
+    CommandLineOptions options;
+    Plan plan;
+    try {
+        options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        switch (options.mode) {
+            case CommandLineOptions::Mode::Help:
+                std::cout << kUsageText;
+                return kExitSuccess;
+            case CommandLineOptions::Mode::Version:
+                std::cout << "valtoris-asm " << VALTORIS_VERSION << "\n";
+                return kExitSuccess;
+            case CommandLineOptions::Mode::Check:
+                return checkDefinition(options.checkPath);
+            case CommandLineOptions::Mode::Assemble:
+                break;
         }
-        if (arg == "--check" || arg == "--definition") {
-            if (i + 1 >= argc) {
-                return usageError(arg + " needs a file argument");
-            }
-            (arg == "--check" ? checkPath : definitionPath) = argv[++i];
-            check = check || arg == "--check";
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + arg);
-        } else if (programPath.empty()) {
-            programPath = arg;
-        } else {
-            return usageError("only one program file may be given");
-        }
+        plan = planJobs(options);
+    } catch (const UsageError& e) {
+        return usageError(e.what());
     }
 
-    if (check && (!programPath.empty() || !definitionPath.empty())) {
-        return usageError("--check takes only the definition file");
-    }
-    if (!check && programPath.empty()) {
-        return usageError("missing program file argument");
-    }
-
-    StdoutConsole console;
-    AssemblyDriver driver(&console);
-
-    if (check) {
-        const int loaded = driver.loadDefinition(absolutePath(checkPath));
-        std::fflush(stdout);
-        return loaded == 0 ? kExitSuccess : kExitFailed;
-    }
-
-    programPath = absolutePath(programPath);
-    if (definitionPath.empty()) {
-        std::string problem;
-        if (!findDefinitionBeside(programPath, definitionPath, problem)) {
-            return usageError(problem);
-        }
-    }
-    if (driver.loadDefinition(absolutePath(definitionPath)) != 0) {
-        std::fflush(stdout);
+    bool anyFailed = false;
+    bool anyWithoutCode = false;
+    assembleAll(plan.jobs, options.jobs, options.image.has_value(),
+                [&](std::size_t i, ProgramOutcome& outcome) {
+                    // Quiet leaves out a definition's ready line and every text of a program
+                    // that assembled; a failure's text is its errors.
+                    const bool failed = outcome.status < 0;
+                    if (!options.quiet || (failed && !outcome.definitionLoaded)) {
+                        StdoutConsole::print(outcome.loadText);
+                    }
+                    if (!options.quiet || failed) {
+                        StdoutConsole::print(outcome.assemblyText);
+                    }
+                    std::fflush(stdout);
+                    bool exported = true;
+                    if (options.image) {
+                        exported = exportImage(outcome, *options.image, plan.images[i],
+                                               options.programs[i], options.quiet);
+                    }
+                    anyFailed = anyFailed || failed || !exported;
+                    anyWithoutCode = anyWithoutCode || outcome.status == 1;
+                });
+    std::fflush(stdout);
+    if (anyFailed) {
         return kExitFailed;
     }
-    const int result = driver.assemble(programPath);
-    std::fflush(stdout);
-    switch (result) {
-        case 0:
-            return kExitSuccess;
-        case 1:
-            return kExitNoMachineCode;
-        default:
-            return kExitFailed;
-    }
+    return anyWithoutCode ? kExitNoMachineCode : kExitSuccess;
 }

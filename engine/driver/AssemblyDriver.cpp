@@ -258,7 +258,10 @@ bool AssemblyDriver::runPhases(Assembler& assembler, Diagnostics& diagnostics) {
                     [&] { assembler.assemblyPass(definition, 2); });
 }
 
-int AssemblyDriver::assemble(const std::string& programPath) {
+int AssemblyDriver::assemble(const std::string& programPath, MemoryImage* image) {
+    if (image != nullptr) {
+        *image = MemoryImage();
+    }
     Diagnostics diagnostics(m_console);
     diagnostics.setProgramPath(programPath, programPath);
     Assembler assembler(diagnostics, Assembler::openProgram(diagnostics));
@@ -268,7 +271,11 @@ int AssemblyDriver::assemble(const std::string& programPath) {
     try {
         std::vector<Breakpoint> breakpoints =
             m_console ? m_console->breakpoints() : std::vector<Breakpoint>();
-        return assembler.writeOutputFile(*m_definition, breakpoints);
+        const int result = assembler.writeOutputFile(*m_definition, breakpoints);
+        if (image != nullptr && result >= 0) {
+            *image = memoryImageOf(assembler, m_definition->settings());
+        }
+        return result;
     } catch (...) {
         diagnostics.print("\nAssembling failed: Something went wrong (output file generation)!");
         return -1;

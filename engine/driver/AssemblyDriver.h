@@ -45,7 +45,9 @@ public:
     // 0 when the definition is loaded and checked, -1 otherwise. Paths are UTF-8.
     int loadDefinition(const std::string& path);
     // 0: listing written with machine code; 1: written without machine code; -1: failed.
-    int assemble(const std::string& programPath);
+    // With `image`, a written listing's machine code is also handed back as memory contents,
+    // so that a front end exporting it need not assemble the program a second time.
+    int assemble(const std::string& programPath, MemoryImage* image = nullptr);
     // Assembles `programText` with the loaded definition as if it were the file
     // `programPath` (named in messages and in the listing's header), without reading or
     // writing any file and without printing to the console sink.

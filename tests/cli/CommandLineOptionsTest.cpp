@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "CommandLineOptions.h"
+
+namespace {
+
+std::string usageErrorOf(const std::vector<std::string>& args) {
+    try {
+        parseCommandLine(args);
+    } catch (const UsageError& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
+
+TEST(CommandLineOptionsTest, UsageErrorsSayWhatIsWrong) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "missing program file argument"},
+        {{"--definition", "x.vsk"}, "missing program file argument"},
+        {{"--definition"}, "--definition needs a file argument"},
+        {{"--check", "d.vsk", "p.a"}, "--check takes only the definition file"},
+        {{"--check", "d.vsk", "--format", "bin"}, "--check takes only the definition file"},
+        {{"--frobnicate", "p.a"}, "unknown option --frobnicate"},
+        {{"--format", "hex", "p.a"}, "unknown format 'hex' (bin, ihex, memh, logisim or c)"},
+        {{"-o", "out.bin", "p.a"}, "-o needs --format"},
+        {{"--fill", "ff", "p.a"}, "--fill needs --format"},
+        {{"--format", "bin", "-o", "x.bin", "a.a", "b.a"},
+         "-o names one image file; it cannot be used with several programs"},
+        {{"--format", "bin", "--fill", "100", "p.a"},
+         "--fill needs a byte in hexadecimal (00 to FF), not '100'"},
+        {{"--format", "bin", "--fill", "g1", "p.a"},
+         "--fill needs a byte in hexadecimal (00 to FF), not 'g1'"},
+        {{"--format", "bin", "--word-order", "middle", "p.a"},
+         "--word-order is little or big, not 'middle'"},
+        {{"--format", "memh", "--memh-width", "nibble", "p.a"},
+         "--memh-width is byte or word, not 'nibble'"},
+        {{"-j", "0", "p.a"}, "--jobs needs a whole number from 1 to 9999, not '0'"},
+        {{"-j", "two", "p.a"}, "--jobs needs a whole number from 1 to 9999, not 'two'"},
+        {{"-j"}, "-j needs a number argument"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string joined;
+        for (const std::string& a : args) {
+            joined += a + " ";
+        }
+        EXPECT_EQ(usageErrorOf(args), message) << joined;
+    }
+}
+
+TEST(CommandLineOptionsTest, ValuesInEveryConventionalSpelling) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--format", "memh", "-j", "3", "-o", "out.mem", "--fill", "Ff",
+                                   "--word-order", "big", "--memh-width", "word", "p.a"},
+          std::vector<std::string>{"--format=memh", "-j3", "-oout.mem", "--fill=Ff",
+                                   "--word-order=big", "--memh-width=word", "p.a"},
+          std::vector<std::string>{"--jobs=3", "--output=out.mem", "--format", "memh", "--fill",
+                                   "ff", "--word-order", "big", "--memh-width", "word", "--",
+                                   "p.a"}}) {
+        const CommandLineOptions options = parseCommandLine(args);
+        EXPECT_EQ(options.jobs, 3);
+        EXPECT_EQ(options.outputPath, "out.mem");
+        EXPECT_EQ(options.programs, std::vector<std::string>{"p.a"});
+        ASSERT_TRUE(options.image);
+        EXPECT_EQ(options.image->format, ImageFormat::Memh);
+        EXPECT_EQ(options.image->fill, 0xFF);
+        EXPECT_TRUE(options.image->bigEndianWords);
+        EXPECT_TRUE(options.image->memhWholeWords);
+    }
+}
+
+TEST(CommandLineOptionsTest, ModesAndProgramsInOrder) {
+    EXPECT_EQ(parseCommandLine({"p.a", "--help"}).mode, CommandLineOptions::Mode::Help);
+    EXPECT_EQ(parseCommandLine({"--version"}).mode, CommandLineOptions::Mode::Version);
+    const CommandLineOptions check = parseCommandLine({"-q", "--check", "d.vsk"});
+    EXPECT_EQ(check.mode, CommandLineOptions::Mode::Check);
+    EXPECT_EQ(check.checkPath, "d.vsk");
+
+    // A lone "-" and everything after "--" are programs, in the order given.
+    const CommandLineOptions batch =
+        parseCommandLine({"b.a", "-q", "a.a", "--definition", "d.vsk", "--", "-x.a", "-"});
+    EXPECT_EQ(batch.mode, CommandLineOptions::Mode::Assemble);
+    EXPECT_TRUE(batch.quiet);
+    EXPECT_EQ(batch.definitionPath, "d.vsk");
+    EXPECT_FALSE(batch.image);
+    EXPECT_EQ(batch.jobs, 1);
+    EXPECT_EQ(batch.programs, (std::vector<std::string>{"b.a", "a.a", "-x.a", "-"}));
+}
+
+}  // namespace
