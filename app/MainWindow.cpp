@@ -27,6 +27,8 @@
 #include "AssemblerHighlighter.h"
 #include "CodeEditor.h"
 #include "CompileOutput.h"
+#include "DefinitionLinks.h"
+#include "DefinitionView.h"
 #include "EditorTitleBar.h"
 #include "FindAndReplaceDialog.h"
 #include "FindAndReplaceForm.h"
@@ -157,6 +159,11 @@ void MainWindow::connectSignals() {
                                                 cursor.positionInBlock() + 1);
     });
     connect(m_ui.compileOutput, &CompileOutput::linkClicked, editor, &CodeEditor::gotoErrorLine);
+    connect(m_ui.compileOutput, &CompileOutput::definitionLinkClicked, this,
+            &MainWindow::showDefinitionLine);
+    connect(m_ui.editorTitleBar, &EditorTitleBar::processorClicked, m_ui.actionEditDefinition,
+            &QAction::trigger);
+    m_ui.actionEditDefinition->setEnabled(false);
     connect(m_optionsDialog, &QDialog::accepted, this, &MainWindow::optionsDialogIsAccepted);
     connect(m_ui.actionFind, &QAction::triggered, m_findDialog,
             &FindAndReplaceDialog::openFindDialog);
@@ -208,7 +215,12 @@ void MainWindow::connectBreakpointActions() {
 // ---- Console target ----
 
 void MainWindow::append(int line, const std::string& text) {
-    m_ui.compileOutput->appendText(line, QString::fromUtf8(text.data(), int(text.size())));
+    const QString piece = QString::fromUtf8(text.data(), int(text.size()));
+    if (line == 0) {
+        DefinitionLinks::append(*m_ui.compileOutput, piece);
+    } else {
+        m_ui.compileOutput->appendText(line, piece);
+    }
 }
 
 std::vector<Breakpoint> MainWindow::breakpoints() {
@@ -681,7 +693,8 @@ void MainWindow::on_actionSave_As_triggered() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!maybeDiscardChanges()) {
+    if ((m_definitionView != nullptr && !m_definitionView->maybeDiscardChanges()) ||
+        !maybeDiscardChanges()) {
         event->ignore();
         return;
     }
@@ -689,6 +702,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     removeRecoveryCopy();
     m_closedNormally = true;
     m_lock.reset();
+    if (m_definitionView != nullptr) {
+        m_definitionView->hide();
+    }
     event->accept();
 }
 
@@ -872,6 +888,16 @@ int MainWindow::callDriver(const std::function<int()>& call) {
 bool MainWindow::loadDefinitionFile(const QString& path) {
     changeWorkingFolder(canonicalFolderOf(path));
     prepareConsole();
+    return loadPreparedDefinition(path);
+}
+
+bool MainWindow::loadPreparedDefinition(const QString& path) {
+    // Known before the load, so that its messages link to the file they count lines in, and
+    // kept after a failed one, so that it can be opened and fixed.
+    const std::filesystem::path resolved =
+        m_driver->resolveInclude(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    m_definitionSource.set(path, QFile::decodeName(resolved.string().c_str()));
+    m_ui.actionEditDefinition->setEnabled(true);
     const int result =
         callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
     if (result != 0) {
@@ -887,6 +913,52 @@ bool MainWindow::loadDefinitionFile(const QString& path) {
     updateTitle();
     tryDefinitionHighlighter(path);
     return true;
+}
+
+DefinitionView* MainWindow::openedDefinitionView() {
+    if (m_definitionView == nullptr) {
+        m_definitionView = new DefinitionView(
+            *m_dialogs, m_highlighterFolder + QStringLiteral("/definitions/vesk.xml"), this);
+        m_definitionView->setEditorFont(m_ui.editor->font());
+        // The view's Ctrl+R assembles the program as well.
+        m_definitionView->addAction(m_ui.actionAssemble);
+        m_definitionView->addAction(m_ui.actionAssembleAndExit);
+        connect(m_definitionView, &DefinitionView::saved, this, &MainWindow::definitionSaved);
+    }
+    return m_definitionView;
+}
+
+void MainWindow::on_actionEditDefinition_triggered() {
+    if (!m_definitionSource.isEmpty()) {
+        openedDefinitionView()->openDefinition(m_definitionSource);
+    }
+}
+
+void MainWindow::showDefinitionLine(int line) {
+    if (!m_definitionSource.isEmpty()) {
+        openedDefinitionView()->showLine(m_definitionSource.linesFile(), line);
+    }
+}
+
+void MainWindow::definitionSaved(const QString& path) {
+    // Saving the file that another one only includes loads the including one, as chosen.
+    loadDefinitionFile(m_definitionSource.contains(path) ? m_definitionSource.path() : path);
+}
+
+bool MainWindow::refreshDefinition() {
+    // Edits in the definition view go with the program's when changes are saved on
+    // assembling; the reload below then picks them up.
+    if (m_definitionView != nullptr && m_definitionView->isModified() &&
+        m_options.autoSaveOnAssembling && m_definitionSource.contains(m_definitionView->filePath())) {
+        const QSignalBlocker quiet(m_definitionView);
+        if (!m_definitionView->save()) {
+            return false;
+        }
+    }
+    if (!m_definitionSource.changedOnDisk()) {
+        return true;
+    }
+    return loadPreparedDefinition(m_definitionSource.path());
 }
 
 void MainWindow::openDefinitionDialog(const QString& folder) {
@@ -1107,11 +1179,8 @@ void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
     if (!QFileInfo::exists(path)) {
         // A definition that only includes a shipped model finds the model's own colouring
         // beside the model.
-        const std::filesystem::path resolved = m_driver->resolveInclude(
-            std::filesystem::path(QFile::encodeName(definitionPath).toStdString()));
-        const QString included = QFile::decodeName(resolved.string().c_str());
-        if (!resolved.empty() && included != definitionPath) {
-            const QString besideIncluded = highlighterBeside(included);
+        if (m_definitionSource.isInclude()) {
+            const QString besideIncluded = highlighterBeside(m_definitionSource.linesFile());
             if (QFileInfo::exists(besideIncluded)) {
                 path = besideIncluded;
             }
@@ -1226,7 +1295,9 @@ void MainWindow::runAssembling(bool andExit) {
     }
     prepareConsole();
     const int result =
-        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString()); });
+        refreshDefinition()
+            ? callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString()); })
+            : -1;
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);
@@ -1341,6 +1412,9 @@ void MainWindow::applyFont() {
     font.setStyleHint(QFont::Monospace);
     m_ui.editor->setFont(font);
     m_ui.compileOutput->setFont(font);
+    if (m_definitionView != nullptr) {
+        m_definitionView->setEditorFont(font);
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

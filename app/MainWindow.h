@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DefinitionSource.h"
 #include "MainWindowUi.h"
 #include "OptionsStorage.h"
 #include "RecentFiles.h"
@@ -18,6 +19,7 @@
 
 class AssemblerHighlighter;
 class AssemblyDriver;
+class DefinitionView;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class OptionsDialog;
@@ -78,6 +80,9 @@ public:
     const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }
     GotoLineDialog* gotoLineDialog() const { return m_gotoLineDialog; }
+    // The definition view, once Edit Definition or a definition link has opened it.
+    DefinitionView* definitionView() const { return m_definitionView; }
+    const DefinitionSource& definitionSource() const { return m_definitionSource; }
 
 public slots:
     void on_actionNew_triggered();
@@ -117,6 +122,10 @@ public slots:
     void on_consoleClearButton_clicked();
     void on_consoleHideButton_clicked();
 
+    void on_actionEditDefinition_triggered();
+    // Opens the definition view at the 1-based line of the file the definition's lines count in.
+    void showDefinitionLine(int line);
+
     // Asks to reload the program when another program changed it on disk.
     void checkProgramOnDisk();
     // Writes the recovery copy now (the timer does it shortly after the last edit).
@@ -151,6 +160,13 @@ private:
     void chooseDefinitionAtStart(const QString& folder);
     void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
     void openDefinitionDialog(const QString& folder);
+
+    // Loads the definition with the console already prepared.
+    bool loadPreparedDefinition(const QString& path);
+    DefinitionView* openedDefinitionView();
+    void definitionSaved(const QString& path);
+    // Before an assembling: the definition as it is on disk now; false when reloading failed.
+    bool refreshDefinition();
 
     void runAssembling(bool andExit);
     void prepareConsole();
@@ -204,6 +220,8 @@ private:
     QString m_definitionPath;
     QString m_processorName;
     std::unique_ptr<QLockFile> m_lock;
+    DefinitionSource m_definitionSource;  // the last definition loaded or tried
+    DefinitionView* m_definitionView = nullptr;
 
     QFileSystemWatcher m_watcher;
     QByteArray m_diskFingerprint;      // the program file as this window last read or wrote it
