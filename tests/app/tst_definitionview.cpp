@@ -41,6 +41,10 @@ const QString kBrokenLog =
     "VESK-Syntax error, line 5: expected ;, but got setCodeAlign\n"
     "VESK-Syntax error, line 9: Instructions block must end with curly brackets!\n\n";
 
+// The first listing line of the program with NOP as 00000000 and as 01010101.
+const QString kOldNop = QStringLiteral("0000  00 ; NOP");
+const QString kNewNop = QStringLiteral("0000  55 ; NOP");
+
 const QString kVeskHighlighter =
     QStringLiteral(VALTORIS_SOURCE_DIR "/syntax-highlighters/definitions/vesk.xml");
 
@@ -322,7 +326,7 @@ void TestDefinitionView::assemblingReloadsAChangedDefinition() {
     Project p(throughInclude ? "#include \"" + base.toUtf8() + "\"\n" : kTinyDefinition);
     const QString edited = throughInclude ? base : p.definition;
     p.w.action("actionAssemble")->trigger();
-    QVERIFY(p.listing().contains("00"));
+    QVERIFY(p.listing().contains(kOldNop));
     p.w.action("actionClearConsole")->trigger();  // clear on every assembling
 
     if (changed) {
@@ -334,10 +338,10 @@ void TestDefinitionView::assemblingReloadsAChangedDefinition() {
     if (changed) {
         QVERIFY2(p.console().startsWith("Assembler for TINY2 is ready\n"), qPrintable(p.console()));
         QCOMPARE(p.w->processorName(), QStringLiteral("TINY2"));
-        QVERIFY(p.listing().contains("55"));
+        QVERIFY(p.listing().contains(kNewNop));
     } else {
         QVERIFY2(!p.console().contains("is ready"), qPrintable(p.console()));
-        QVERIFY(!p.listing().contains("55"));
+        QVERIFY(p.listing().contains(kOldNop));
     }
 }
 
@@ -370,7 +374,7 @@ void TestDefinitionView::unsavedViewEditsGoWithAssembling() {
     p.w.action("actionAssemble")->trigger();  // automatic saving is on by default
     QVERIFY(!p.view()->isModified());
     QVERIFY(readTextFile(p.definition).contains("01010101"));
-    QVERIFY(p.listing().contains("55"));
+    QVERIFY(p.listing().contains(kNewNop));
 
     // Without automatic saving the file on disk is what counts.
     p.w.action("actionSaveOnAssembling")->trigger();
@@ -378,7 +382,7 @@ void TestDefinitionView::unsavedViewEditsGoWithAssembling() {
     cursor.insertText("00000000");
     p.w.action("actionAssemble")->trigger();
     QVERIFY(p.view()->isModified());
-    QVERIFY(p.listing().contains("55"));
+    QVERIFY(p.listing().contains(kNewNop));
 }
 
 void TestDefinitionView::unsavedViewEditsAreAskedAboutOnClose() {
