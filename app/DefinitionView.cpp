@@ -117,8 +117,8 @@ bool DefinitionView::isModified() const {
 }
 
 void DefinitionView::updateTitle() {
-    const QString name = m_path.isEmpty() ? QStringLiteral("no definition")
-                                          : QFileInfo(m_path).fileName();
+    const QString name =
+        m_path.isEmpty() ? QStringLiteral("no definition") : QFileInfo(m_path).fileName();
     setWindowTitle(QStringLiteral("VESK Definition - ") + name + QStringLiteral(" [*]"));
     setWindowFilePath(m_path);
 }
@@ -128,9 +128,8 @@ bool DefinitionView::openDefinition(const DefinitionSource& source) {
     if (source.isInclude()) {
         const auto answer = m_dialogs.message(
             this, QMessageBox::Question, QStringLiteral("Edit Definition"),
-            QStringLiteral("The definition\n") + source.path() +
-                QStringLiteral("\nincludes\n") + source.linesFile() +
-                QStringLiteral("\n\nOpen the included file?"),
+            QStringLiteral("The definition\n") + source.path() + QStringLiteral("\nincludes\n") +
+                source.linesFile() + QStringLiteral("\n\nOpen the included file?"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             path = source.linesFile();
@@ -217,10 +216,10 @@ bool DefinitionView::save() {
     QString errorText;
     if (ProgramFile::save(m_path, m_editor->toPlainText(), errorText) !=
         ProgramFile::SaveResult::Ok) {
-        m_dialogs.message(this, QMessageBox::Critical, kFileErrorTitle,
-                          QStringLiteral("File saving failed: ") + m_path +
-                              QStringLiteral("\n\n") + errorText,
-                          QMessageBox::Ok);
+        m_dialogs.message(
+            this, QMessageBox::Critical, kFileErrorTitle,
+            QStringLiteral("File saving failed: ") + m_path + QStringLiteral("\n\n") + errorText,
+            QMessageBox::Ok);
         return false;
     }
     m_editor->document()->setModified(false);

@@ -22,8 +22,7 @@ class DefinitionView : public QMainWindow {
     Q_OBJECT
 public:
     // `highlighterFile` is the VESK highlighter file; a missing one leaves the text plain.
-    DefinitionView(UserDialogs& dialogs, const QString& highlighterFile,
-                   QWidget* parent = nullptr);
+    DefinitionView(UserDialogs& dialogs, const QString& highlighterFile, QWidget* parent = nullptr);
     ~DefinitionView() override;
 
     // Opens the definition; for one that only includes another file, asks which to show.
@@ -67,6 +66,6 @@ private:
     ValueDisplayPopup* m_zoomIndicator;
     QLabel* m_position;
     QString m_path;
-    QByteArray m_fingerprint;          // the file as this view last read or wrote it
+    QByteArray m_fingerprint;           // the file as this view last read or wrote it
     QVector<QTextCursor> m_lineStarts;  // one per line of the file as read or saved
 };

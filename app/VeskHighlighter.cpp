@@ -19,8 +19,7 @@ void VeskHighlighter::highlightBlock(const QString& text) {
         return;
     }
     AssemblerHighlighter::forEachMatch(
-        m_rules->rules(), text,
-        [this](int start, int length, const QTextCharFormat& format) {
+        m_rules->rules(), text, [this](int start, int length, const QTextCharFormat& format) {
             setFormat(start, length, format);
         });
 

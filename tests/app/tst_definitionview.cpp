@@ -64,9 +64,9 @@ struct Project {
         writeTextFile(program, " NOP\n HALT\n");
         auto scripted = std::make_unique<ScriptedDialogs>();
         w.dialogs = scripted.get();
-        w.window = std::make_unique<MainWindow>(start.path(), false, std::move(scripted),
-                                                QStringLiteral(VALTORIS_SOURCE_DIR
-                                                               "/syntax-highlighters"));
+        w.window = std::make_unique<MainWindow>(
+            start.path(), false, std::move(scripted),
+            QStringLiteral(VALTORIS_SOURCE_DIR "/syntax-highlighters"));
         w->show();
         w->openFileArgument(program);
     }
@@ -163,9 +163,8 @@ void TestDefinitionView::splitLinksDefinitionLines_data() {
                                 "pass)\n"
                              << "\n[7:Fatal error in VESK-line 7:] bad value\n(during 1st "
                                 "assembly pass)\n";
-    QTest::newRow("no line number")
-        << "VESK-Lexical error, comment runs to the end of the file!\n"
-        << "VESK-Lexical error, comment runs to the end of the file!\n";
+    QTest::newRow("no line number") << "VESK-Lexical error, comment runs to the end of the file!\n"
+                                    << "VESK-Lexical error, comment runs to the end of the file!\n";
     QTest::newRow("fatal load error") << "VESK-Fatal error: unexpected end\n"
                                       << "VESK-Fatal error: unexpected end\n";
     QTest::newRow("include format")
@@ -248,8 +247,7 @@ void TestDefinitionView::includeOffersTheIncludedFile() {
     QVERIFY(p.w.dialogs->shown.isEmpty());
 
     const QString question = "The definition\n" + p.definition + "\nincludes\n" +
-                             QFileInfo(base).canonicalFilePath() +
-                             "\n\nOpen the included file?";
+                             QFileInfo(base).canonicalFilePath() + "\n\nOpen the included file?";
     p.w.action("actionEditDefinition")->trigger();  // answered No
     QCOMPARE(p.w.dialogs->shown.size(), 1);
     QCOMPARE(p.w.dialogs->shown.last().text, question);
@@ -331,7 +329,8 @@ void TestDefinitionView::assemblingReloadsAChangedDefinition() {
 
     if (changed) {
         QVERIFY(writeTextFile(
-            edited, QByteArray(kTinyDefinition).replace("TINY", "TINY2").replace("00000000", "01010101")));
+            edited,
+            QByteArray(kTinyDefinition).replace("TINY", "TINY2").replace("00000000", "01010101")));
     }
     p.w.action("actionAssemble")->trigger();
     QCOMPARE(p.w.status()->text(), QStringLiteral("Assembling was successful"));
@@ -473,12 +472,12 @@ void TestDefinitionView::veskHighlighterColoursDefinitions() {
 
     QCOMPARE(formatAt(line(3), 0), comment);
     QCOMPARE(formatAt(line(3), 11), comment);
-    QCOMPARE(formatAt(line(4), 3), comment);   // a block name inside the comment
-    QCOMPARE(formatAt(line(4), 22), block);    // after its end
+    QCOMPARE(formatAt(line(4), 3), comment);  // a block name inside the comment
+    QCOMPARE(formatAt(line(4), 22), block);   // after its end
     QCOMPARE(formatAt(line(5), 5), string);
     QVERIFY(formatAt(line(5), 10).foreground() != string.foreground());  // `rd`, an operand call
     QVERIFY(formatAt(line(5), 19).foreground() != plain.foreground());   // a number
-    QCOMPARE(formatAt(line(5), 22), comment);  // "/*/" is a whole comment
+    QCOMPARE(formatAt(line(5), 22), comment);                            // "/*/" is a whole comment
     QCOMPARE(formatAt(line(5), 24), comment);
     QVERIFY(formatAt(line(5), 26).fontWeight() == QFont::Bold);  // the keyword after it
     QCOMPARE(formatAt(line(6), 0), plain);
