@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <vector>
 
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class MarkerHistory;
 class QPainter;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class QTextBlock;
 class QTextDocument;

@@ -15,10 +15,9 @@
 #include "OptionsStorage.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 class AssemblerHighlighter;
-class AssemblyDriver;
 class DefinitionView;
 class FindAndReplaceDialog;
 class GotoLineDialog;

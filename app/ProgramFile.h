@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "base/ConsoleSink.h"
+#include "EngineTypes.h"
 
 // Reading and writing program files, and reading back the debug section of a listing.
 namespace ProgramFile {

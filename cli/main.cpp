@@ -10,6 +10,8 @@
 #include "driver/AssemblyDriver.h"
 #include "base/ConsoleSink.h"
 
+using namespace valtoris;
+
 namespace fs = std::filesystem;
 
 namespace {

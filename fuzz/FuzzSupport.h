@@ -36,7 +36,7 @@ private:
 };
 
 // Diagnostics are the expected outcome of most inputs; printing them would only slow the run.
-class SilentConsole : public ConsoleSink {
+class SilentConsole : public valtoris::ConsoleSink {
 public:
     void append(int, const std::string&) override {}
 };

@@ -7,6 +7,8 @@
 #include "FuzzSupport.h"
 #include "driver/AssemblyDriver.h"
 
+using namespace valtoris;
+
 #ifndef VALTORIS_FUZZ_MODEL
 #error "VALTORIS_FUZZ_MODEL names the definition file to assemble with"
 #endif
@@ -18,14 +20,14 @@ namespace {
 
 std::unique_ptr<ScratchDir> scratch;
 SilentConsole console;
-std::unique_ptr<AssemblyDriver> driver;
+std::unique_ptr<valtoris::AssemblyDriver> driver;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scratch = std::make_unique<ScratchDir>();
     // "$" includes resolve under <source>/models, as they do beside the executable.
-    driver = std::make_unique<AssemblyDriver>(&console, VALTORIS_SOURCE_DIR);
+    driver = std::make_unique<valtoris::AssemblyDriver>(&console, VALTORIS_SOURCE_DIR);
     if (driver->loadDefinition(VALTORIS_SOURCE_DIR "/models/" VALTORIS_FUZZ_MODEL) != 0) {
         std::fprintf(stderr, "cannot load %s\n", VALTORIS_FUZZ_MODEL);
         std::abort();

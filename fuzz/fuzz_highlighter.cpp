@@ -5,6 +5,8 @@
 #include "AssemblerHighlighter.h"
 #include "FuzzSupport.h"
 
+using namespace valtoris;
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: libFuzzer ends the process through exit(), and tearing Qt down from the

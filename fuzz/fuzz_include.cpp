@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "driver/AssemblyDriver.h"
 
+using namespace valtoris;
+
 namespace {
 
 struct Setup {
@@ -16,7 +18,7 @@ struct Setup {
     }
     ScratchDir scratch;
     SilentConsole console;
-    AssemblyDriver driver;
+    valtoris::AssemblyDriver driver;
 };
 
 }  // namespace

@@ -8,11 +8,13 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 # What building the two executables needs.
 PACKAGES=(cmake ninja-build g++ qtbase5-dev)
 # What the tests need besides: GoogleTest, the reference assemblers of the model comparisons
-# that do not install their own, and clang with its runtime libraries (libFuzzer, the
+# (those that install their own are listed too, so that comparisons running side by side never
+# wait for each other's apt-get), and clang with its runtime libraries (libFuzzer, the
 # sanitizers) for the fuzz stage of test.sh; the last line serves the checks of the installed
 # tree and the Debian package.
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
                clang libclang-rt-14-dev
+               binutils-mipsel-linux-gnu binutils-arm-none-eabi z80asm as31 sdcc
                git dpkg-dev file desktop-file-utils man-db shared-mime-info)
 
 # Installs the packages named, by default PACKAGES, that are not installed yet.

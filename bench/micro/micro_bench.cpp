@@ -9,22 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
 #include "base/BinaryNumber.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/ConsoleSink.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Diagnostics.h"
 #include "translation/FormatCandidates.h"
-#include "translation/LabelTable.h"
+#include "translation/SymbolTable.h"
 #include "translation/MachineCodeBuilder.h"
 #include "translation/MatchState.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+using namespace valtoris;
 
 namespace {
 
@@ -73,7 +75,7 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         m_definition.setTree(parse(text.str(), m_diagnostics));
-        MyChecker(m_definition, m_diagnostics).check();
+        DefinitionChecker(m_definition, m_diagnostics).check();
         if (!m_diagnostics.syntaxLog().empty() || !m_diagnostics.semanticLog().empty()) {
             throw std::runtime_error("the RV32I model does not load");
         }
@@ -99,7 +101,7 @@ public:
     }
 
     bool match(const std::string& text) {
-        OriginalAssemblyLine line;
+        ProgramLine line;
         line.prepare(text, 1, m_diagnostics, m_definition, 0);
         m_state.strict = false;
         return line.searchBlock(m_candidates->forLine(line.instructionField), m_state) != nullptr;
@@ -110,7 +112,7 @@ private:
     Diagnostics m_diagnostics{&m_console};
     DefinitionContext m_definition;
     BuiltInValues m_builtIns;
-    LabelTableList m_labels;
+    SymbolTable m_labels;
     std::unique_ptr<Interpreter> m_interpreter;
     std::unique_ptr<MachineCodeBuilder> m_builder;
     std::unique_ptr<FormatCandidates> m_candidates;
@@ -161,7 +163,7 @@ instructions {
 }
 )VESK",
                                                    diagnostics);
-    Settings settings;
+    ProcessorSyntax settings;
     BuiltInValues builtIns;
     Interpreter interpreter(*program, settings, builtIns, diagnostics, nullptr);
     interpreter.startAssembling();

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace valtoris {
+
 // Length rules chosen here where the language leaves them open:
 // - `+ - * / %` and unary `-` give a result of the longer operand's length, or the shortest
 //   length that holds the exact value when that is longer. For `+ -` this is exactly "one bit
@@ -677,3 +679,5 @@ BinaryNumber BinaryNumber::shiftRightLogical(int32_t n) const {
         rest.insert(0, 1, '0');
     return BinaryNumber(std::move(rest));
 }
+
+}  // namespace valtoris

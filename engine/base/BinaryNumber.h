@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace valtoris {
+
 // VESK's only numeric type: an integer of unbounded size held as a two's-complement bit
 // string, most significant (sign) bit first. The bit length is part of the value and is
 // observable (>>> and emitted bit widths depend on it), so operations define the length of
@@ -165,3 +167,5 @@ private:
 struct ShiftCountError {
     std::string message;
 };
+
+}  // namespace valtoris

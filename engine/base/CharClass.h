@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace valtoris {
+
 // Character classes of program text as the POSIX locale has them. Program lines are bytes and
 // only ASCII reaches the analysis, so these never depend on the process locale.
 
@@ -36,3 +38,5 @@ inline bool isOneOf(const std::string& characters, char c) {
     }
     return false;
 }
+
+}  // namespace valtoris

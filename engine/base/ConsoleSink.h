@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 // One entry of the breakpoint list that the editor hands to an assembling and the listing's
 // debug section carries.
 struct Breakpoint {
@@ -20,3 +22,5 @@ public:
     virtual void append(int line, const std::string& text) = 0;
     virtual std::vector<Breakpoint> breakpoints() { return {}; }
 };
+
+}  // namespace valtoris

@@ -5,6 +5,8 @@
 #include "base/ConsoleSink.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 namespace {
 
 int lineNumber(const std::string& text) {
@@ -143,3 +145,5 @@ std::string Diagnostics::unescape(const std::string& text) {
     }
     return out;
 }
+
+}  // namespace valtoris

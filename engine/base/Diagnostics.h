@@ -5,6 +5,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class ConsoleSink;
 
 // How much a diagnostic weighs: an error counts towards the limit of ten (or ends the phase),
@@ -101,3 +103,5 @@ private:
     int m_semanticCount = 0;
     std::vector<Diagnostic> m_recorded;
 };
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace valtoris {
+
 // The exceptions that end a phase of an assembling or the loading of a definition. Each
 // carries exactly what its handler prints.
 
@@ -58,3 +60,5 @@ struct LexicalException {
 struct CommentException {
     std::string text;
 };
+
+}  // namespace valtoris

@@ -2,7 +2,11 @@
 
 #include "vesk/interp/Interpreter.h"
 
+namespace valtoris {
+
 Assembler::Assembler(Diagnostics& diagnostics, std::unique_ptr<std::istream> input)
     : Assembly(diagnostics), m_input(std::move(input)) {}
 
 Assembler::~Assembler() = default;
+
+}  // namespace valtoris

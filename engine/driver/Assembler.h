@@ -8,6 +8,8 @@
 #include "base/ConsoleSink.h"
 #include "translation/Assembly.h"
 
+namespace valtoris {
+
 class DefinitionContext;
 class Diagnostics;
 class Interpreter;
@@ -42,3 +44,5 @@ private:
     std::unique_ptr<std::istream> m_input;
     std::unique_ptr<Interpreter> m_interpreter;
 };
+
+}  // namespace valtoris

@@ -6,15 +6,17 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "base/ConsoleSink.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
+
+namespace valtoris {
 
 namespace fs = std::filesystem;
 
@@ -194,7 +196,7 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
         TokenList tokens = Lexer().tokenise(m_definition->input());
         m_definition->input().close();
         m_definition->setTree(Parser(tokens, diagnostics).parseProgram());
-        MyChecker(*m_definition, diagnostics).check();
+        DefinitionChecker(*m_definition, diagnostics).check();
         if (diagnostics.syntaxErrorCount() != 0) {
             return fail(diagnostics.syntaxLog() + "\n");
         }
@@ -308,3 +310,5 @@ AssemblyResult AssemblyDriver::assembleText(const std::string& programText,
     result.consoleText = std::move(console.text);
     return result;
 }
+
+}  // namespace valtoris

@@ -9,6 +9,8 @@
 #include "base/Diagnostics.h"
 #include "driver/MemoryImage.h"
 
+namespace valtoris {
+
 class Assembler;
 class DefinitionContext;
 
@@ -77,3 +79,5 @@ private:
     ConsoleSink* m_console;
     std::filesystem::path m_applicationDir;
 };
+
+}  // namespace valtoris

@@ -6,13 +6,15 @@
 #include "vesk/front/Ast.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
 #include "translation/MatchState.h"
+
+namespace valtoris {
 
 // The two assembly passes. The first gives every line its address, enters its label, finds its
 // directive or instruction and builds its machine code; lines that used a label not yet
@@ -70,7 +72,7 @@ public:
         }
     }
 
-    void translate(OriginalAssemblyLine& line) {
+    void translate(ProgramLine& line) {
         if (m_pass == 2) {
             translateInSecondPass(line);
         } else {
@@ -79,12 +81,12 @@ public:
     }
 
 private:
-    void translateInFirstPass(OriginalAssemblyLine& line) {
+    void translateInFirstPass(ProgramLine& line) {
         bool labelEntered = true;
         m_builtIns.currentLineHasLabel = BinaryNumber();
-        if (line.labelFieldType != OriginalAssemblyLine::EmptyLabel) {
+        if (line.labelFieldType != ProgramLine::EmptyLabel) {
             labelEntered = line.validateLabelNameLexicalAndLength(m_settings) &&
-                           LabelTable::insertLabelInLabelTableListIfValid(
+                           Symbol::enterLabelIfValid(
                                line.labelField, line.macroRowIndex, line.originalRowIndex,
                                m_assembler.labelTable(), line.labelFieldType, line.originRowMark,
                                m_definition, line.diagnostics(), &m_reservedWords);
@@ -119,11 +121,11 @@ private:
         }
     }
 
-    void translateInSecondPass(OriginalAssemblyLine& line) {
+    void translateInSecondPass(ProgramLine& line) {
         m_builtIns.asmLC = line.startAddress;
         line.rowTranslationMark = 1;
         setLineNumbers(line);
-        const bool hasLabel = line.labelFieldType != OriginalAssemblyLine::EmptyLabel;
+        const bool hasLabel = line.labelFieldType != ProgramLine::EmptyLabel;
         m_builtIns.currentLineHasLabel = BinaryNumber::fromInt(hasLabel ? 1 : 0);
         if (hasLabel) {
             m_builtIns.currentLabelValue = m_builtIns.asmLC;
@@ -142,7 +144,7 @@ private:
         }
     }
 
-    void setLineNumbers(const OriginalAssemblyLine& line) {
+    void setLineNumbers(const ProgramLine& line) {
         m_builtIns.currentLineNumber = line.originalRowIndex;
         m_builtIns.currentMacroLineNumber = line.macroRowIndex;
         m_builtIns.insideMacro = BinaryNumber::fromInt(line.originRowMark != 0 ? 1 : 0);
@@ -150,7 +152,7 @@ private:
 
     // Instructions start at a multiple of the code alignment; their label, and a label alone on
     // the rows before, follow them there.
-    void alignForInstructions(OriginalAssemblyLine& line) {
+    void alignForInstructions(ProgramLine& line) {
         if (m_settings.codeAlign <= 1) {
             return;
         }
@@ -170,7 +172,7 @@ private:
 
     // Finds the line's format in the block and stores the machine code it builds. False when
     // no format matched; m_state.strict then tells whether an error was reported.
-    bool translateWithBlock(OriginalAssemblyLine& line, const FormatCandidates& block) {
+    bool translateWithBlock(ProgramLine& line, const FormatCandidates& block) {
         if (block.empty()) {
             return false;
         }
@@ -228,7 +230,7 @@ private:
         return true;
     }
 
-    void checkWordWidths(const OriginalAssemblyLine& line, const std::string& code,
+    void checkWordWidths(const ProgramLine& line, const std::string& code,
                          int definitionLine) const {
         if (code.empty()) {
             return;
@@ -254,7 +256,7 @@ private:
 
     Assembler& m_assembler;
     DefinitionContext& m_definition;
-    const Settings& m_settings;
+    const ProcessorSyntax& m_settings;
     BuiltInValues& m_builtIns;
     MachineCodeBuilder m_builder;
     FormatCandidates m_directives;
@@ -301,3 +303,5 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
         throw ErrorExist();
     }
 }
+
+}  // namespace valtoris

@@ -5,16 +5,20 @@
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
 
+namespace valtoris {
+
 void Assembler::initialiseEngine(DefinitionContext& definition) {
     if (!definition.tree()) {
         m_diagnostics.printAndFail(
             "Fatal error: The mandatory VESK init block and/or instruction block do not exist.");
     }
     BuiltInValues& builtIns = definition.makeBuiltIns();
-    m_stringQuoteMode = ::stringQuoteMode(*definition.tree());
+    m_stringQuoteMode = valtoris::stringQuoteMode(*definition.tree());
     m_interpreter = std::make_unique<Interpreter>(*definition.tree(), definition.settings(),
                                                   builtIns, m_diagnostics, nullptr);
     // Resets asmLC, defaultBase and errorCounter and makes errorCounter the error counter.
     m_interpreter->startAssembling();
     m_interpreter->runInit();
 }
+
+}  // namespace valtoris

@@ -1,7 +1,9 @@
 #include "driver/MemoryImage.h"
 
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "translation/Assembly.h"
+
+namespace valtoris {
 
 std::vector<std::uint8_t> MemoryImage::bytesOf(const std::string& word) {
     std::vector<std::uint8_t> bytes((word.size() + 7) / 8, 0);
@@ -28,14 +30,14 @@ std::uint64_t addressOf(const std::string& hexDigits) {
 
 }  // namespace
 
-MemoryImage memoryImageOf(const Assembly& assembly, const Settings& settings) {
+MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& settings) {
     MemoryImage image;
     image.wordBits = settings.memoryWordWidth;
     image.addressBits = settings.addressWidth;
-    for (const OriginalAssemblyLine& line : assembly.lines()) {
+    for (const ProgramLine& line : assembly.lines()) {
         if (line.machineCode.empty() ||
-            line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
-            line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow) {
+            line.mnemonicRowType == ProgramLine::MacroCallRow ||
+            line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {
             continue;
         }
         std::uint64_t address = addressOf(line.address.toBase(16, settings.addressWidth));
@@ -54,3 +56,5 @@ MemoryImage memoryImageOf(const Assembly& assembly, const Settings& settings) {
     }
     return image;
 }
+
+}  // namespace valtoris

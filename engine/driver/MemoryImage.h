@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 class Assembly;
-class Settings;
+class ProcessorSyntax;
 
 // The machine code of an assembled program as memory contents: every memory word that a line
 // of the program fills, by address. A line's words go to consecutive addresses from the
@@ -24,4 +26,6 @@ struct MemoryImage {
 
 // The image of the lines of an assembling that have machine code. A later line that fills
 // an address already filled overwrites it, as loading the listing into memory would.
-MemoryImage memoryImageOf(const Assembly& assembly, const Settings& settings);
+MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& settings);
+
+}  // namespace valtoris

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "base/Diagnostics.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
+
+namespace valtoris {
 
 // The listing in the ZEVAN v3.0 format: every line with its address and machine code in
 // hexadecimal, the macro structure, and the breakpoints that survive for the simulator.
@@ -101,7 +103,7 @@ public:
     }
 
     // Drops the entries of this line: all of them, or only those whose mark is `mark`.
-    void drop(const OriginalAssemblyLine& line, bool everyMark, bool mark) {
+    void drop(const ProgramLine& line, bool everyMark, bool mark) {
         const auto found =
             m_byLine.find(rowKey(line.originalRowIndex.toInt32(), line.macroRowIndex.toInt32()));
         if (found == m_byLine.end()) {
@@ -148,7 +150,7 @@ fs::path temporaryBeside(const fs::path& target) {
 
 // Writes the whole listing; true when at least one line has machine code.
 bool writeListing(std::ostream& out, const Assembler::LineList& lines,
-                  const Settings& settings, const std::string& programPathUtf8,
+                  const ProcessorSyntax& settings, const std::string& programPathUtf8,
                   std::vector<Breakpoint>& breakpoints) {
     const int addressWidth = settings.addressWidth;
     const int wordWidth = settings.memoryWordWidth;
@@ -172,7 +174,7 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
     std::string text;
     text.reserve(2 * kFlushSize);
     std::vector<WordSpan> words;
-    for (const OriginalAssemblyLine& line : lines) {
+    for (const ProgramLine& line : lines) {
         if (text.size() >= kFlushSize) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();
@@ -182,9 +184,9 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         text += ',';
         text += line.macroRowIndex.toDecimal();
         text += ">\t";
-        if (line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
-            line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow) {
-            text += line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ? "MB" : "ME";
+        if (line.mnemonicRowType == ProgramLine::MacroCallRow ||
+            line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {
+            text += line.mnemonicRowType == ProgramLine::MacroCallRow ? "MB" : "ME";
             appendBlanks(text, codeColumn - 2);
             text += ';';
             text += line.assemblyLine;
@@ -299,3 +301,5 @@ bool Assembler::writeListingText(const DefinitionContext& definition,
     listing = std::move(output).str();
     return hasMachineCode;
 }
+
+}  // namespace valtoris

@@ -7,6 +7,8 @@
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 // The loading phase: the program file becomes the list of line records, one per physical
 // line, in file order.
 
@@ -56,7 +58,7 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
                           m_diagnostics.programPathUtf8() + "\"");
             throw ErrorExist();
         }
-        OriginalAssemblyLine line;
+        ProgramLine line;
         line.prepare(text, static_cast<std::uint16_t>(row), m_diagnostics, definition,
                      m_stringQuoteMode);
         m_lines.push_back(std::move(line));
@@ -78,3 +80,5 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
         throw ErrorExist();
     }
 }
+
+}  // namespace valtoris

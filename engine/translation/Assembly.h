@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
-#include "translation/LabelTable.h"
+#include "translation/SymbolTable.h"
 #include "translation/LineArena.h"
-#include "translation/MacroReplTable.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/MacroDefinition.h"
+#include "translation/ProgramLine.h"
 #include "vesk/interp/AssemblingServices.h"
+
+namespace valtoris {
 
 class DefinitionContext;
 class Diagnostics;
@@ -27,15 +29,15 @@ public:
     Assembly(const Assembly&) = delete;
     Assembly& operator=(const Assembly&) = delete;
 
-    using LineList = std::pmr::list<OriginalAssemblyLine>;
+    using LineList = std::pmr::list<ProgramLine>;
     using LineIterator = LineList::iterator;
 
     Diagnostics& diagnostics() const { return m_diagnostics; }
     LineList& lines() { return m_lines; }
     const LineList& lines() const { return m_lines; }
-    LabelTableList& labelTable() { return m_labelTable; }
+    SymbolTable& labelTable() { return m_labelTable; }
     // The macro definitions that the first macro pass recorded, in program order.
-    const std::list<MacroReplTable>& macros() const { return m_macros; }
+    const std::list<MacroDefinition>& macros() const { return m_macros; }
     int stringQuoteMode() const { return m_stringQuoteMode; }
 
     // The macro passes (MacroDefinitionPass.cpp, MacroExpansionPass.cpp). Each ends with an
@@ -63,16 +65,18 @@ public:
     void updateCurrentLabel(const BinaryNumber& value) override;
 
 protected:
-    std::vector<const OriginalAssemblyLine*> precedingLabelRows();
+    std::vector<const ProgramLine*> precedingLabelRows();
 
     Diagnostics& m_diagnostics;
     LineArena m_lineArena;  // before the lines, which it holds
     LineList m_lines{&m_lineArena};
-    LabelTableList m_labelTable;
-    std::list<MacroReplTable> m_macros;
+    SymbolTable m_labelTable;
+    std::list<MacroDefinition> m_macros;
     int m_stringQuoteMode = 0;
     std::optional<LineIterator> m_currentLine;
     // Lines by their two row indexes, rebuilt when macro expansion has grown the list.
     std::unordered_map<std::uint64_t, LineIterator> m_lineIndex;
     std::size_t m_indexedLineCount = 0;
 };
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "vesk/front/Ast.h"
 #include "base/CharClass.h"
 
+namespace valtoris {
+
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain) {
     if (from >= format.size()) {
@@ -84,3 +86,5 @@ const FormatCalls::Call& FormatCalls::at(const FormatString& format, std::size_t
     }
     return found->second;
 }
+
+}  // namespace valtoris

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace valtoris {
+
 class DirectivesBlock;
 class FormatString;
 class FormatWithTranslation;
@@ -130,3 +132,5 @@ private:
     // Node-based, so a call stays where it is while nested matching adds others.
     std::unordered_map<Key, Call, KeyHash> m_calls;
 };
+
+}  // namespace valtoris

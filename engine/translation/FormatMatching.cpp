@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 // Format matching: which directive or instruction a line is, with its operands collected as
 // pieces. Positions follow one convention throughout: a step leaves the position on the last
@@ -71,7 +73,7 @@ const char* const kReplacementNotFound =
 // Pieces of a nested level are removed however the nested match ends.
 class NestedLevel {
 public:
-    explicit NestedLevel(OriginalAssemblyLine& line) : m_line(line) { m_line.raisePieceLevel(); }
+    explicit NestedLevel(ProgramLine& line) : m_line(line) { m_line.raisePieceLevel(); }
     ~NestedLevel() {
         if (m_raised) {
             m_line.popPieceLevel();
@@ -86,7 +88,7 @@ public:
     }
 
 private:
-    OriginalAssemblyLine& m_line;
+    ProgramLine& m_line;
     bool m_raised = true;
 };
 
@@ -94,7 +96,7 @@ private:
 // in their order, or the part of them that can start at the position) that matches, one
 // piece level up.
 template <class Alternatives>
-bool matchAlternatives(OriginalAssemblyLine& line, const std::string& text, std::size_t& position,
+bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& position,
                        const SignReplacement& sign, const Alternatives& alternatives,
                        MatchState& state, const std::string& callName) {
     NestedLevel nested(line);
@@ -121,12 +123,12 @@ bool matchAlternatives(OriginalAssemblyLine& line, const std::string& text, std:
 
 }  // namespace
 
-const MachineCodeBase* OriginalAssemblyLine::getPieceOfReplacementMachineCode(
+const MachineCodeBase* ProgramLine::getPieceOfReplacementMachineCode(
     const std::string& name) const {
     return findPiece(currentPieces(), name);
 }
 
-const Instruction* OriginalAssemblyLine::searchBlock(const std::vector<const Instruction*>& formats,
+const Instruction* ProgramLine::searchBlock(const std::vector<const Instruction*>& formats,
                                                      MatchState& state) {
     for (const Instruction* format : formats) {
         std::size_t position = 1;
@@ -141,7 +143,7 @@ const Instruction* OriginalAssemblyLine::searchBlock(const std::vector<const Ins
     return nullptr;
 }
 
-bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& format,
+bool ProgramLine::executeSearchAndCompareAlgorithm(const FormatString& format,
                                                             std::size_t& position,
                                                             const std::string& text,
                                                             MatchState& state) {
@@ -150,7 +152,7 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
         --position;
         return true;
     }
-    const Settings& settings = *state.settings;
+    const ProcessorSyntax& settings = *state.settings;
     const bool ignoreCase = settings.ignoreCase;
 
     bool matched = false;
@@ -209,7 +211,7 @@ bool OriginalAssemblyLine::executeSearchAndCompareAlgorithm(const FormatString& 
     return matched;
 }
 
-bool OriginalAssemblyLine::compareReplacement(const std::string& text, std::size_t& position,
+bool ProgramLine::compareReplacement(const std::string& text, std::size_t& position,
                                               const Replacement& replacement, MatchState& state,
                                               const std::string& callName) {
     bool matched = false;
@@ -247,7 +249,7 @@ bool OriginalAssemblyLine::compareReplacement(const std::string& text, std::size
     return matched;
 }
 
-bool OriginalAssemblyLine::matchSignReplacement(const std::string& text, std::size_t& position,
+bool ProgramLine::matchSignReplacement(const std::string& text, std::size_t& position,
                                                 const SignReplacement& sign, MatchState& state,
                                                 const std::string& callName) {
     if (state.signAlternatives) {
@@ -257,3 +259,5 @@ bool OriginalAssemblyLine::matchSignReplacement(const std::string& text, std::si
     }
     return matchAlternatives(*this, text, position, sign, sign.formats(), state, callName);
 }
+
+}  // namespace valtoris

@@ -2,10 +2,12 @@
 
 #include "vesk/front/Ast.h"
 #include "base/BinaryNumber.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Diagnostics.h"
 #include "base/CharClass.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -237,3 +239,5 @@ void KeywordComparison::fail(const std::string& rule, const FormatString& format
     m_diagnostics.fatalError("in", m_lineNumber.toDecimal(), m_macroLineNumber.toDecimal(),
                            rule + "\n(Invalid format string: \"" + format.format() + "\")");
 }
+
+}  // namespace valtoris

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace valtoris {
+
 class BinaryNumber;
 class DefinitionContext;
 class Diagnostics;
@@ -60,3 +62,5 @@ private:
     // itself without consuming anything would never end.
     std::vector<std::pair<const KeywordsGroup*, std::size_t>> m_active;
 };
+
+}  // namespace valtoris

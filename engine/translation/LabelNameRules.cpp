@@ -1,8 +1,10 @@
 #include <string>
 
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 // The label name rules: the check made when a line is prepared and the check of the first
 // assembly pass.
@@ -32,7 +34,7 @@ bool hasOnlyNameChars(const std::string& text) {
 
 }  // namespace
 
-bool OriginalAssemblyLine::checkLabelWhenPrepared(const Settings& settings) const {
+bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const {
     const std::string& label = labelField;
     const bool macros = !settings.macroBegin.empty();
     // A label made of a macro parameter gets its final name only in an expansion.
@@ -61,7 +63,7 @@ bool OriginalAssemblyLine::checkLabelWhenPrepared(const Settings& settings) cons
     return true;
 }
 
-bool OriginalAssemblyLine::validateLabelNameLexicalAndLength(const Settings& settings) const {
+bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const {
     const std::string& label = labelField;
     const char prefix = settings.macroParameterPrefix;
     switch (labelFieldType) {
@@ -112,3 +114,5 @@ bool OriginalAssemblyLine::validateLabelNameLexicalAndLength(const Settings& set
             return true;
     }
 }
+
+}  // namespace valtoris

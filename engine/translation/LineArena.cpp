@@ -6,6 +6,8 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+
+namespace valtoris {
 #endif
 
 namespace {
@@ -68,3 +70,5 @@ void* LineArena::do_allocate(std::size_t bytes, std::size_t alignment) {
     m_left -= skip + bytes;
     return result;
 }
+
+}  // namespace valtoris

@@ -4,6 +4,8 @@
 #include <memory_resource>
 #include <vector>
 
+namespace valtoris {
+
 // Memory for the line records of one assembling. The records all live until the listing has
 // been written and none is freed before, so they are carved one after the other out of large
 // blocks, which the system may back with huge pages. On a program of tens of thousands of lines
@@ -32,3 +34,5 @@ private:
     char* m_next = nullptr;
     std::size_t m_left = 0;
 };
+
+}  // namespace valtoris

@@ -2,6 +2,8 @@
 
 #include "base/Diagnostics.h"
 
+namespace valtoris {
+
 // Walks over the line list that the assembly passes and VESK code need: finding a line by its
 // row indexes, and the labels written alone on the rows before a line.
 
@@ -12,20 +14,20 @@ std::uint64_t lineKey(const BinaryNumber& row, const BinaryNumber& macroRow) {
            static_cast<std::uint32_t>(macroRow.toInt32());
 }
 
-bool hasLabel(const OriginalAssemblyLine& line) {
-    return line.labelFieldType != OriginalAssemblyLine::EmptyLabel && !line.labelField.empty();
+bool hasLabel(const ProgramLine& line) {
+    return line.labelFieldType != ProgramLine::EmptyLabel && !line.labelField.empty();
 }
 
 // Rows that a walk back to the labels of a line passes over: rows with neither label nor
 // instruction, and the call and end rows that frame a macro expansion.
-bool isPassedOver(const OriginalAssemblyLine& line) {
-    return (line.mnemonicRowType == OriginalAssemblyLine::EmptyRow && !hasLabel(line)) ||
-           line.mnemonicRowType == OriginalAssemblyLine::MacroCallRow ||
-           line.mnemonicRowType == OriginalAssemblyLine::MacroExpansionEndRow;
+bool isPassedOver(const ProgramLine& line) {
+    return (line.mnemonicRowType == ProgramLine::EmptyRow && !hasLabel(line)) ||
+           line.mnemonicRowType == ProgramLine::MacroCallRow ||
+           line.mnemonicRowType == ProgramLine::MacroExpansionEndRow;
 }
 
-bool isLabelOnly(const OriginalAssemblyLine& line) {
-    return line.mnemonicRowType == OriginalAssemblyLine::EmptyRow && hasLabel(line);
+bool isLabelOnly(const ProgramLine& line) {
+    return line.mnemonicRowType == ProgramLine::EmptyRow && hasLabel(line);
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ void Assembly::registerLocationCounterMove(const BinaryNumber& row, const Binary
                                  "counter moved isn't found!");
     }
     if (hasLabel(*line)) {
-        LabelTable* entry = m_labelTable.find(line->labelField);
+        Symbol* entry = m_labelTable.find(line->labelField);
         if (!entry) {
             line->reportFatal("Fatal error: trying to update value of non-existent label.");
         }
@@ -70,7 +72,7 @@ void Assembly::registerLocationCounterMove(const BinaryNumber& row, const Binary
             continue;
         }
         if (isLabelOnly(*before)) {
-            if (LabelTable* entry = m_labelTable.find(before->labelField)) {
+            if (Symbol* entry = m_labelTable.find(before->labelField)) {
                 entry->setValue(newLocationCounter);
             }
         }
@@ -78,8 +80,8 @@ void Assembly::registerLocationCounterMove(const BinaryNumber& row, const Binary
     }
 }
 
-std::vector<const OriginalAssemblyLine*> Assembly::precedingLabelRows() {
-    std::vector<const OriginalAssemblyLine*> rows;
+std::vector<const ProgramLine*> Assembly::precedingLabelRows() {
+    std::vector<const ProgramLine*> rows;
     if (!m_currentLine) {
         return rows;
     }
@@ -101,9 +103,9 @@ BinaryNumber Assembly::findPrecedingLabels() {
 }
 
 void Assembly::updatePrecedingLabels(const BinaryNumber& value) {
-    for (const OriginalAssemblyLine* row : precedingLabelRows()) {
+    for (const ProgramLine* row : precedingLabelRows()) {
         // A label that was refused has no entry to update.
-        if (LabelTable* entry = m_labelTable.find(row->labelField)) {
+        if (Symbol* entry = m_labelTable.find(row->labelField)) {
             entry->setValue(value);
         }
     }
@@ -117,10 +119,12 @@ void Assembly::updateCurrentLabel(const BinaryNumber& value) {
     if (!m_currentLine) {
         return;
     }
-    const OriginalAssemblyLine& line = **m_currentLine;
-    LabelTable* entry = line.labelField.empty() ? nullptr : m_labelTable.find(line.labelField);
+    const ProgramLine& line = **m_currentLine;
+    Symbol* entry = line.labelField.empty() ? nullptr : m_labelTable.find(line.labelField);
     if (!entry) {
         line.reportFatal("Fatal error: trying to update value of non-existent label.");
     }
     entry->setValue(value);
 }
+
+}  // namespace valtoris

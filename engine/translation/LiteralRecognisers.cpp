@@ -11,12 +11,14 @@
 
 #include "vesk/front/Ast.h"
 #include "vesk/interp/BuiltInValues.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
-#include "translation/LabelTable.h"
+#include "translation/SymbolTable.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 // The recognisers of the operand literals that format strings call: integers (numbers with
 // sign and base marker, or labels), indexes, reals and strings.
@@ -44,7 +46,7 @@ struct BaseMarkers {
     bool prefixMode = true;
     const std::vector<std::string>* lists[3] = {&noMarkers(), &noMarkers(), &noMarkers()};
 
-    explicit BaseMarkers(const Settings& settings) {
+    explicit BaseMarkers(const ProcessorSyntax& settings) {
         if (settings.defaultMarkers) {
             return;
         }
@@ -73,7 +75,7 @@ struct BaseMarkers {
 // Reads an optional sign at `at`. Returns null on success (`sign` 0 when there is none, `at`
 // then unchanged), otherwise the message of the failure.
 const char* readSign(const std::string& text, std::size_t& at, char& sign,
-                     const Settings& settings) {
+                     const ProcessorSyntax& settings) {
     sign = '\0';
     std::size_t p = at;
     bool spaceBefore = false;
@@ -194,30 +196,30 @@ int hexValue(char c) {
 }
 
 // The keyword group of the reserved word equal to `name`, or null.
-const KeywordsGroup* reservedWordGroup(const std::string& name, const OriginalAssemblyLine& line,
+const KeywordsGroup* reservedWordGroup(const std::string& name, const ProgramLine& line,
                                        MatchState& state) {
     if (!state.definition) {
         return nullptr;
     }
-    return LabelTable::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
+    return Symbol::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
                                              *state.definition, line.diagnostics(),
                                              state.reservedWords);
 }
 
 }  // namespace
 
-bool OriginalAssemblyLine::refuse(bool report, const std::string& message) const {
+bool ProgramLine::refuse(bool report, const std::string& message) const {
     if (report) {
         reportError(message);
     }
     return false;
 }
 
-bool OriginalAssemblyLine::recogniseInteger(const std::string& text, std::size_t& position,
+bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& position,
                                             const Integer& declaration, const std::string& callName,
                                             MatchState& state) {
     const bool report = state.strict;
-    const Settings& settings = *state.settings;
+    const ProcessorSyntax& settings = *state.settings;
     std::size_t p = position;
 
     char sign = '\0';
@@ -313,22 +315,22 @@ bool OriginalAssemblyLine::recogniseInteger(const std::string& text, std::size_t
         }
         // Every name in the label table was compared with the reserved words when it was
         // entered, so only names not (yet) defined need the comparison.
-        const LabelTable* entry = state.labels ? state.labels->find(token) : nullptr;
+        const Symbol* entry = state.labels ? state.labels->find(token) : nullptr;
         if (!entry) {
             if (const KeywordsGroup* group = reservedWordGroup(token, *this, state)) {
                 return refuse(report,
                               "The label used in instruction/directive cannot be equal to " +
-                                  LabelTable::operandKindText(group->name()) + " '" + token +
+                                  Symbol::operandKindText(group->name()) + " '" + token +
                                   "'.");
             }
         }
 
-        if (entry && entry->type() == LabelTable::MacroReplacementName) {
+        if (entry && entry->type() == Symbol::MacroReplacementName) {
             reportError("Illegal label " + token + "is used. Label cannot be name of a macro.");
             state.strict = true;
             return false;
         }
-        if (entry && entry->type() == LabelTable::AutomaticLabel &&
+        if (entry && entry->type() == Symbol::AutomaticLabel &&
             entry->expansionNumber() != static_cast<std::uint16_t>(originRowMark)) {
             return refuse(report, "Label " + token + "cannot be used outside of its macro.");
         }
@@ -364,7 +366,7 @@ bool OriginalAssemblyLine::recogniseInteger(const std::string& text, std::size_t
     return true;
 }
 
-bool OriginalAssemblyLine::recogniseIndex(const std::string& text, std::size_t& position,
+bool ProgramLine::recogniseIndex(const std::string& text, std::size_t& position,
                                           const IndexReplacement& declaration,
                                           const std::string& callName, MatchState& state) {
     const bool report = state.strict;
@@ -393,7 +395,7 @@ bool OriginalAssemblyLine::recogniseIndex(const std::string& text, std::size_t& 
     return true;
 }
 
-bool OriginalAssemblyLine::recogniseReal(const std::string& text, std::size_t& position,
+bool ProgramLine::recogniseReal(const std::string& text, std::size_t& position,
                                          const RealNumber& declaration, const std::string& callName,
                                          MatchState& state) {
     const bool report = state.strict;
@@ -475,7 +477,7 @@ bool OriginalAssemblyLine::recogniseReal(const std::string& text, std::size_t& p
     return true;
 }
 
-bool OriginalAssemblyLine::recogniseString(const std::string& text, std::size_t& position,
+bool ProgramLine::recogniseString(const std::string& text, std::size_t& position,
                                            const StringReplacement& declaration,
                                            const std::string& callName, MatchState& state) {
     const bool report = state.strict;
@@ -563,3 +565,5 @@ bool OriginalAssemblyLine::recogniseString(const std::string& text, std::size_t&
     position = p;
     return true;
 }
+
+}  // namespace valtoris

@@ -5,7 +5,9 @@
 
 #include "vesk/interp/Interpreter.h"
 #include "vesk/interp/MachineCodePieces.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -17,7 +19,7 @@ bool isBit(char c) {
     return c == '0' || c == '1';
 }
 
-int formatLineOf(const SuceljeZnakovniNiz& format) {
+int formatLineOf(const FormatStringInterface& format) {
     return format.formatLine() != 0 ? format.formatLine() : format.line();
 }
 
@@ -65,7 +67,7 @@ bool hasWordBoundary(const MachineCodeLengthList& length) {
 
 }  // namespace
 
-std::string MachineCodeBuilder::build(OriginalAssemblyLine& line, const MachineCode* code,
+std::string MachineCodeBuilder::build(ProgramLine& line, const MachineCode* code,
                                       int definitionLine) {
     std::string out;
     if (!code) {
@@ -103,7 +105,7 @@ std::string MachineCodeBuilder::build(OriginalAssemblyLine& line, const MachineC
     return out;
 }
 
-void MachineCodeBuilder::appendReference(OriginalAssemblyLine& line,
+void MachineCodeBuilder::appendReference(ProgramLine& line,
                                          const ReplacementName& reference, int definitionLine,
                                          std::string& out) const {
     const MachineCodeBase* piece = line.getPieceOfReplacementMachineCode(reference.name());
@@ -148,7 +150,7 @@ void MachineCodeBuilder::appendReference(OriginalAssemblyLine& line,
 }
 
 std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
-    OriginalAssemblyLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
+    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
     const std::string& callName) {
     const auto cached = m_constantTranslations.find(&format);
     if (cached != m_constantTranslations.end()) {
@@ -177,7 +179,7 @@ std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
     return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations));
 }
 
-void MachineCodeBuilder::checkVeskBlockLength(const OriginalAssemblyLine& line,
+void MachineCodeBuilder::checkVeskBlockLength(const ProgramLine& line,
                                               const std::string& emitted,
                                               const MachineCodeLengthList& length,
                                               int definitionLine) {
@@ -233,7 +235,7 @@ void MachineCodeBuilder::checkVeskBlockLength(const OriginalAssemblyLine& line,
     }
 }
 
-void MachineCodeBuilder::checkSignReplacementLength(const OriginalAssemblyLine& line,
+void MachineCodeBuilder::checkSignReplacementLength(const ProgramLine& line,
                                                     const std::string& text,
                                                     const MachineCodeLengthList& length,
                                                     int definitionLine) {
@@ -324,3 +326,5 @@ long long MachineCodeBuilder::wordCount(const std::string& code) {
     }
     return marks + 1;
 }
+
+}  // namespace valtoris

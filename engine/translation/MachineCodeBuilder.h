@@ -7,9 +7,11 @@
 
 #include "vesk/front/AstReplacements.h"
 
+namespace valtoris {
+
 class Interpreter;
 class MachineCodeSignRepl;
-class OriginalAssemblyLine;
+class ProgramLine;
 struct SignTranslations;
 
 // Turns machine-code templates into machine code text ('0' and '1', '#' between memory words)
@@ -23,20 +25,20 @@ public:
 
     // The template's text, piece by piece; word marks stay as the pieces give them. A null
     // template (a directive without machine code) gives "".
-    std::string build(OriginalAssemblyLine& line, const MachineCode* code, int definitionLine);
+    std::string build(ProgramLine& line, const MachineCode* code, int definitionLine);
 
     // The piece of a sign replacement whose alternative `format` matched: every translation
     // built from the line's current (nested) level and checked against its declared length.
-    std::unique_ptr<MachineCodeSignRepl> signReplacementPiece(OriginalAssemblyLine& line,
+    std::unique_ptr<MachineCodeSignRepl> signReplacementPiece(ProgramLine& line,
                                                               const SignReplacement& sign,
                                                               const FormatWithTranslation& format,
                                                               const std::string& callName);
 
     // Checks what a VESK block emitted against the block's length specification.
-    static void checkVeskBlockLength(const OriginalAssemblyLine& line, const std::string& emitted,
+    static void checkVeskBlockLength(const ProgramLine& line, const std::string& emitted,
                                      const MachineCodeLengthList& length, int definitionLine);
     // Checks a sign replacement translation's text against its declared length.
-    static void checkSignReplacementLength(const OriginalAssemblyLine& line,
+    static void checkSignReplacementLength(const ProgramLine& line,
                                            const std::string& text,
                                            const MachineCodeLengthList& length, int definitionLine);
 
@@ -46,7 +48,7 @@ public:
     static long long wordCount(const std::string& code);
 
 private:
-    void appendReference(OriginalAssemblyLine& line, const ReplacementName& reference,
+    void appendReference(ProgramLine& line, const ReplacementName& reference,
                          int definitionLine, std::string& out) const;
 
     Interpreter* m_interpreter;
@@ -55,3 +57,5 @@ private:
     std::unordered_map<const FormatWithTranslation*, std::shared_ptr<const SignTranslations>>
         m_constantTranslations;
 };
+
+}  // namespace valtoris

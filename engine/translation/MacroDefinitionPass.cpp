@@ -2,21 +2,23 @@
 #include <string>
 #include <unordered_set>
 
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "translation/Assembly.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
 #include "base/CharClass.h"
 #include "translation/MacroPassSupport.h"
-#include "translation/MacroReplTable.h"
+#include "translation/MacroDefinition.h"
+
+namespace valtoris {
 
 // The first macro pass: every macro definition of the program is checked and recorded, and
 // its lines are marked translated so that the assembly passes leave them alone.
 
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 using LineIterator = Assembly::LineIterator;
 
 bool startsLikeName(char c) {
@@ -54,8 +56,8 @@ std::string unterminatedMessage(bool validName, const std::string& name,
 
 class DefinitionCollector {
 public:
-    DefinitionCollector(Assembly::LineList& lines, LabelTableList& labels,
-                        std::list<MacroReplTable>& macros, const DefinitionContext& definition)
+    DefinitionCollector(Assembly::LineList& lines, SymbolTable& labels,
+                        std::list<MacroDefinition>& macros, const DefinitionContext& definition)
         : m_lines(lines),
           m_labels(labels),
           m_macros(macros),
@@ -80,7 +82,7 @@ private:
     // the last line examined.
     LineIterator collect(LineIterator beginLine) {
         Line& begin = *beginLine;
-        MacroReplTable macro(begin.labelField);
+        MacroDefinition macro(begin.labelField);
         bool validName = false;
         const bool headerSound = checkHeader(beginLine, macro, validName);
         if (headerSound) {
@@ -142,7 +144,7 @@ private:
         return last;
     }
 
-    bool checkHeader(LineIterator beginLine, MacroReplTable& macro, bool& validName) {
+    bool checkHeader(LineIterator beginLine, MacroDefinition& macro, bool& validName) {
         Line& begin = *beginLine;
         const std::string& name = begin.labelField;
         bool sound = true;
@@ -215,7 +217,7 @@ private:
         return true;
     }
 
-    bool checkParameter(const std::string& name, const MacroReplTable& macro, const Line& begin) {
+    bool checkParameter(const std::string& name, const MacroDefinition& macro, const Line& begin) {
         if (name.empty()) {
             begin.reportError("Missing macro parameter name (or double comma).");
             return false;
@@ -268,14 +270,14 @@ private:
         }
         // An empty earlier name was refused already; as a substring of everything it would
         // only add false reports.
-        for (const MacroReplTable::Parameter& earlier : macro.parameters()) {
+        for (const MacroDefinition::Parameter& earlier : macro.parameters()) {
             if (!earlier.name.empty() && earlier.name == name) {
                 begin.reportError("Two macro parameters \"" + name +
                                   "\" cannot have the same names.");
                 return false;
             }
         }
-        for (const MacroReplTable::Parameter& earlier : macro.parameters()) {
+        for (const MacroDefinition::Parameter& earlier : macro.parameters()) {
             if (!earlier.name.empty() && (earlier.name.find(name) != std::string::npos ||
                                           name.find(earlier.name) != std::string::npos)) {
                 begin.reportError("Macro parameter name \"" + name +
@@ -289,7 +291,7 @@ private:
             return false;
         }
         if (!prefixed &&
-            LabelTable::isReservedWord(name, LabelTable::MacroParameterSubject, begin.macroRowIndex,
+            Symbol::isReservedWord(name, Symbol::MacroParameterSubject, begin.macroRowIndex,
                                        begin.originalRowIndex, m_definition,
                                        begin.diagnostics())) {
             return false;
@@ -305,7 +307,7 @@ private:
 
     // The rules for a label written in a body: it becomes an automatic label or takes the
     // argument of the parameter it names, and substitution works on substrings.
-    bool acceptBodyLabel(const Line& line, const MacroReplTable& macro,
+    bool acceptBodyLabel(const Line& line, const MacroDefinition& macro,
                          const std::unordered_set<std::string>& bodyLabels) {
         const std::string& label = line.labelField;
         if (bodyLabels.count(label) != 0) {
@@ -324,7 +326,7 @@ private:
                                  "\")");
                 return false;
             }
-            for (const MacroReplTable::Parameter& parameter : macro.parameters()) {
+            for (const MacroDefinition::Parameter& parameter : macro.parameters()) {
                 if (!parameter.name.empty() && parameter.name.find(label) != std::string::npos) {
                     line.reportError("Automatic label \"" + label +
                                      "\" cannot be substring of macro parameter (\"" +
@@ -332,7 +334,7 @@ private:
                     return false;
                 }
             }
-            for (const MacroReplTable::Parameter& parameter : macro.parameters()) {
+            for (const MacroDefinition::Parameter& parameter : macro.parameters()) {
                 if (!parameter.name.empty() && parameter.name.size() <= label.size() &&
                     label.find(parameter.name) != std::string::npos) {
                     line.reportError("Automatic label \"" + label +
@@ -341,7 +343,7 @@ private:
                     return false;
                 }
             }
-            for (const MacroReplTable::AutomaticLabel& other : macro.automaticLabels()) {
+            for (const MacroDefinition::AutomaticLabel& other : macro.automaticLabels()) {
                 if (other.label.find(label) != std::string::npos) {
                     line.reportError("The automatic label \"" + label +
                                      "\" cannot be substring of another automatic label (\"" +
@@ -349,7 +351,7 @@ private:
                     return false;
                 }
             }
-            for (const MacroReplTable::AutomaticLabel& other : macro.automaticLabels()) {
+            for (const MacroDefinition::AutomaticLabel& other : macro.automaticLabels()) {
                 if (label.find(other.label) != std::string::npos) {
                     line.reportError("The automatic label \"" + label +
                                      "\" cannot be superstring of another automatic label (\"" +
@@ -359,7 +361,7 @@ private:
             }
         }
         if (!prefixed &&
-            LabelTable::isReservedWord(label, LabelTable::MacroBodyLabelSubject, line.macroRowIndex,
+            Symbol::isReservedWord(label, Symbol::MacroBodyLabelSubject, line.macroRowIndex,
                                        line.originalRowIndex, m_definition,
                                        line.diagnostics())) {
             return false;
@@ -367,7 +369,7 @@ private:
         return true;
     }
 
-    bool acceptEndLine(Line& end, MacroReplTable& macro) {
+    bool acceptEndLine(Line& end, MacroDefinition& macro) {
         bool sound = true;
         if (hasLabelField(end)) {
             end.reportError("The ending line of macro definition cannot have label.");
@@ -385,7 +387,7 @@ private:
         return sound;
     }
 
-    static bool isEmptyBody(const MacroReplTable& macro) {
+    static bool isEmptyBody(const MacroDefinition& macro) {
         for (const Line* line : macro.body()) {
             if (hasLabelField(*line) || hasInstructionText(*line)) {
                 return false;
@@ -395,8 +397,8 @@ private:
     }
 
     Assembly::LineList& m_lines;
-    LabelTableList& m_labels;
-    std::list<MacroReplTable>& m_macros;
+    SymbolTable& m_labels;
+    std::list<MacroDefinition>& m_macros;
     const DefinitionContext& m_definition;
     const std::string m_begin;
     const std::string m_end;
@@ -416,3 +418,5 @@ void Assembly::firstMacroPass(DefinitionContext& definition) {
         throw ErrorExist();
     }
 }
+
+}  // namespace valtoris

@@ -5,14 +5,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "translation/Assembly.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
 #include "base/CharClass.h"
 #include "translation/MacroPassSupport.h"
-#include "translation/MacroReplTable.h"
+#include "translation/MacroDefinition.h"
+
+namespace valtoris {
 
 // The second macro pass: every macro call is replaced by a copy of its macro's body, inserted
 // right after the call line. The walk goes on into the inserted lines, so calls inside a body
@@ -20,7 +22,7 @@
 
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 using LineIterator = Assembly::LineIterator;
 
 // The word after the leading blank, up to the next blank.
@@ -52,14 +54,14 @@ bool isCandidateName(const std::string& word, int maxLength) {
 
 class CallExpander {
 public:
-    CallExpander(Assembly::LineList& lines, const LabelTableList& labels,
-                 std::list<MacroReplTable>& macros, const Settings& settings, int stringQuoteMode)
+    CallExpander(Assembly::LineList& lines, const SymbolTable& labels,
+                 std::list<MacroDefinition>& macros, const ProcessorSyntax& settings, int stringQuoteMode)
         : m_lines(lines),
           m_labels(labels),
           m_prefix(settings.macroParameterPrefix),
           m_maxLength(settings.maxLabelLength),
           m_stringQuoteMode(stringQuoteMode) {
-        for (MacroReplTable& macro : macros) {
+        for (MacroDefinition& macro : macros) {
             // The first definition of a name is the one that is called.
             m_byName.emplace(macro.name(), &macro);
         }
@@ -81,7 +83,7 @@ public:
             if (found == m_byName.end()) {
                 continue;
             }
-            MacroReplTable& macro = *found->second;
+            MacroDefinition& macro = *found->second;
             if (!macro.takeArguments(*it, m_labels, m_prefix, m_stringQuoteMode)) {
                 continue;
             }
@@ -107,7 +109,7 @@ private:
         return m_depths[static_cast<std::size_t>(expansion)];
     }
 
-    bool withinBounds(const Line& call, const MacroReplTable& macro) const {
+    bool withinBounds(const Line& call, const MacroDefinition& macro) const {
         if (depthOf(call) + 1 > kMaxMacroNestingDepth) {
             call.reportError("Macro \"" + macro.name() +
                              "\" cannot be expanded: macro calls are nested deeper than " +
@@ -132,7 +134,7 @@ private:
         return true;
     }
 
-    void expand(LineIterator call, MacroReplTable& macro, int expansionNumber) {
+    void expand(LineIterator call, MacroDefinition& macro, int expansionNumber) {
         call->rowTranslationMark = 1;
         call->mnemonicRowType = Line::MacroCallRow;
         // Everything is inserted in order before the line that followed the call.
@@ -172,8 +174,8 @@ private:
     }
 
     Assembly::LineList& m_lines;
-    const LabelTableList& m_labels;
-    std::unordered_map<std::string, MacroReplTable*> m_byName;
+    const SymbolTable& m_labels;
+    std::unordered_map<std::string, MacroDefinition*> m_byName;
     const char m_prefix;
     const int m_maxLength;
     const int m_stringQuoteMode;
@@ -185,7 +187,7 @@ private:
 }  // namespace
 
 void Assembly::secondMacroPass(DefinitionContext& definition) {
-    const Settings& settings = definition.settings();
+    const ProcessorSyntax& settings = definition.settings();
     if (settings.macroBegin.empty()) {
         return;
     }
@@ -194,3 +196,5 @@ void Assembly::secondMacroPass(DefinitionContext& definition) {
         throw ErrorExist();
     }
 }
+
+}  // namespace valtoris

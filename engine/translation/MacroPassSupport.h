@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 // What the two macro passes read alike from a line.
 
@@ -13,10 +15,12 @@ inline bool startsWithMacroMark(const std::string& instructionField, const std::
            instructionField.compare(1, mark.size(), mark) == 0;
 }
 
-inline bool hasInstructionText(const OriginalAssemblyLine& line) {
+inline bool hasInstructionText(const ProgramLine& line) {
     return !line.instructionField.empty() && line.instructionField != " ";
 }
 
-inline bool hasLabelField(const OriginalAssemblyLine& line) {
+inline bool hasLabelField(const ProgramLine& line) {
     return !line.labelField.empty();
 }
+
+}  // namespace valtoris

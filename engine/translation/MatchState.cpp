@@ -1,11 +1,15 @@
 #include "translation/MatchState.h"
 
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 
-void MatchState::useSettings(const Settings& used) {
+namespace valtoris {
+
+void MatchState::useSettings(const ProcessorSyntax& used) {
     settings = &used;
     separatorTable.fill(false);
     for (const char c : used.separators) {
         separatorTable[static_cast<unsigned char>(c)] = true;
     }
 }
+
+}  // namespace valtoris

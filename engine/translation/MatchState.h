@@ -2,13 +2,15 @@
 
 #include <array>
 
-#include "translation/LabelTable.h"
+#include "translation/SymbolTable.h"
+
+namespace valtoris {
 
 class DefinitionContext;
 class FormatCalls;
-class LabelTableList;
+class SymbolTable;
 class MachineCodeBuilder;
-class Settings;
+class ProcessorSyntax;
 class SignAlternatives;
 struct BuiltInValues;
 
@@ -17,8 +19,8 @@ struct BuiltInValues;
 // that changes while a line is matched.
 struct MatchState {
     const DefinitionContext* definition = nullptr;  // keyword groups, for the reserved words
-    const Settings* settings = nullptr;  // separators, base markers, ignore case; see useSettings
-    const LabelTableList* labels = nullptr;
+    const ProcessorSyntax* settings = nullptr;  // separators, base markers, ignore case; see useSettings
+    const SymbolTable* labels = nullptr;
     // defaultBase and passNumber are read live: VESK code of an earlier line may change them.
     const BuiltInValues* builtIns = nullptr;
     // Builds the machine code of a matched sign-replacement alternative; null where no sign
@@ -39,8 +41,10 @@ struct MatchState {
     bool strict = false;
 
     // Sets `settings`, and the separator table that the per-character tests read.
-    void useSettings(const Settings& used);
+    void useSettings(const ProcessorSyntax& used);
     bool isSeparator(char c) const { return separatorTable[static_cast<unsigned char>(c)]; }
 
     std::array<bool, 256> separatorTable{};
 };
+
+}  // namespace valtoris

@@ -2,6 +2,8 @@
 
 #include "vesk/check/FormatText.h"
 
+namespace valtoris {
+
 bool isEscaped(const std::string& text, std::size_t pos) {
     std::size_t count = 0;
     while (pos > count && text[pos - count - 1] == '\\') {
@@ -27,3 +29,5 @@ std::vector<bool> stringMask(const std::string& text, int stringQuoteMode) {
     }
     return inside;
 }
+
+}  // namespace valtoris

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 // Strings inside a program line, read the one way that line preparation and macro
 // substitution share: a quote of the string-quote mode opens a string, and only the same
 // quote, not escaped, closes it.
@@ -13,3 +15,5 @@ bool isEscaped(const std::string& text, std::size_t pos);
 
 // For every character of `text`: whether it belongs to a string, delimiters included.
 std::vector<bool> stringMask(const std::string& text, int stringQuoteMode);
+
+}  // namespace valtoris

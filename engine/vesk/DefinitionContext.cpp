@@ -4,10 +4,12 @@
 #include <stdexcept>
 
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
+
+namespace valtoris {
 
 DefinitionContext::DefinitionContext(const std::string& path)
-    : m_path(path), m_input(path, std::ios::binary), m_settings(std::make_unique<Settings>()) {
+    : m_path(path), m_input(path, std::ios::binary), m_settings(std::make_unique<ProcessorSyntax>()) {
     // A folder opens as a stream on some systems but is no definition file.
     if (!m_input.is_open() || std::filesystem::is_directory(path)) {
         throw std::invalid_argument("Error: .vsk/.assembler file not found!\nFile path: \"" + path +
@@ -27,3 +29,5 @@ BuiltInValues& DefinitionContext::makeBuiltIns() {
     }
     return *m_builtIns;
 }
+
+}  // namespace valtoris

@@ -6,8 +6,10 @@
 
 #include "vesk/interp/BuiltInValues.h"
 
+namespace valtoris {
+
 class Program;
-class Settings;
+class ProcessorSyntax;
 
 // A loaded processor definition: its syntax tree, its settings record and the values of its
 // built-in variables. Kept by the driver from one successful load to the next.
@@ -22,8 +24,8 @@ public:
 
     Program* tree() const { return m_tree.get(); }
     void setTree(std::unique_ptr<Program> tree);
-    Settings& settings() { return *m_settings; }
-    const Settings& settings() const { return *m_settings; }
+    ProcessorSyntax& settings() { return *m_settings; }
+    const ProcessorSyntax& settings() const { return *m_settings; }
     BuiltInValues* builtIns() { return m_builtIns.get(); }
     // Creates the record of built-in values when an assembling first needs it.
     BuiltInValues& makeBuiltIns();
@@ -32,6 +34,8 @@ private:
     std::string m_path;
     std::ifstream m_input;
     std::unique_ptr<Program> m_tree;
-    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<ProcessorSyntax> m_settings;
     std::unique_ptr<BuiltInValues> m_builtIns;
 };
+
+}  // namespace valtoris

@@ -86,20 +86,11 @@ QString describe(const QVector<DefinitionLinks::Segment>& segments) {
     return result;
 }
 
-QPoint pointOf(CompileOutput* console, int block, int column) {
-    QTextCursor cursor(console->document()->findBlockByNumber(block));
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
-    return console->cursorRect(cursor).center() + QPoint(1, 0);
-}
-
 // Clicks the definition link on the given console line.
 void clickDefinitionLink(CompileOutput* console, int consoleLine) {
     const CompileOutput::Link link = console->links().value(consoleLine);
     QVERIFY(link.definitionLine > 0);
-    const QPoint point = pointOf(console, consoleLine, link.firstColumn + 1);
-    QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(console->viewport(), &move);
-    QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    clickConsole(console, pointOf(console, consoleLine, link.firstColumn + 1));
 }
 
 // The console lines that hold a definition link, with the line each leads to.
@@ -115,16 +106,6 @@ QMap<int, int> definitionLinks(CompileOutput* console) {
 
 int cursorLine(const DefinitionView* view) {
     return view->editor()->textCursor().blockNumber() + 1;
-}
-
-QTextCharFormat formatAt(const QTextBlock& block, int column) {
-    QTextCharFormat result;
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        if (column >= range.start && column < range.start + range.length) {
-            result = range.format;
-        }
-    }
-    return result;
 }
 
 }  // namespace

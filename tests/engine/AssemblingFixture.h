@@ -11,10 +11,12 @@
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Diagnostics.h"
+
+namespace valtoris {
 
 // What the engine tests of one assembling share: a definition context whose settings a test
 // fills directly (or whose tree comes from a small definition text), the console with the
@@ -32,7 +34,7 @@ protected:
 
     void SetUp() override { diagnostics.setErrorCounter(&counter); }
 
-    Settings& settings() { return definition->settings(); }
+    ProcessorSyntax& settings() { return definition->settings(); }
 
     // Replaces the tree with the one parsed from `text` (which the parser must accept).
     void parseDefinition(const std::string& text) {
@@ -59,3 +61,5 @@ protected:
     std::unique_ptr<Assembler> current;
     std::unique_ptr<DefinitionContext> definition;
 };
+
+}  // namespace valtoris

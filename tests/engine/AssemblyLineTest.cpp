@@ -7,11 +7,13 @@
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
 #include "vesk/interp/MachineCodePieces.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+using namespace valtoris;
 
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 
 class AssemblyLineTest : public AssemblingFixture {
 protected:

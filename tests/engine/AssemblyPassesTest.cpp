@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "base/Exceptions.h"
 #include "translation/MachineCodeBuilder.h"
+
+using namespace valtoris;
 
 namespace {
 
@@ -53,7 +55,7 @@ protected:
     AssemblyPassesTest() {
         parseDefinition(kDefinition);
         Diagnostics checking;
-        MyChecker(*definition, checking).check();
+        DefinitionChecker(*definition, checking).check();
         EXPECT_EQ(checking.semanticLog(), "");
     }
 
@@ -79,14 +81,14 @@ protected:
 
     void secondPass() { assembler->assemblyPass(*definition, 2); }
 
-    const OriginalAssemblyLine& row(int number) {
+    const ProgramLine& row(int number) {
         auto it = assembler->lines().begin();
         std::advance(it, number - 1);
         return *it;
     }
 
     int label(const std::string& name) {
-        const LabelTable* entry = assembler->labelTable().find(name);
+        const Symbol* entry = assembler->labelTable().find(name);
         return entry ? entry->value().toInt32() : -1;
     }
 
@@ -230,7 +232,7 @@ protected:
     std::string outcome(Check check, const std::string& text, const std::vector<Item>& items) {
         console.clear();
         const MachineCodeLengthList length = lengthOf(items);
-        OriginalAssemblyLine line(diagnostics);
+        ProgramLine line(diagnostics);
         try {
             check(line, text, length, 9);
         } catch (const AsmFatalError&) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+
+using namespace valtoris;
 
 namespace {
 
@@ -48,7 +50,7 @@ public:
     void visitFunctionCall(FunctionCall&) override { calls.push_back("FunctionCall"); }
     void visitPrintingFunction(PrintingFunction&) override { calls.push_back("PrintingFunction"); }
     void visitAssignment(Assignment&) override { calls.push_back("Assignment"); }
-    void visitZadavanjePostavke(ZadavanjePostavke&) override {
+    void visitSettingsCommandCall(SettingsCommandCall&) override {
         calls.push_back("ZadavanjePostavke");
     }
     void visitVeskCommandsBlock(VeskCommandsBlock&) override {
@@ -118,7 +120,7 @@ TEST(AstVisitor, EveryNodeCallsTheOperationOfItsOwnClass) {
         {node<FunctionCall>(), "FunctionCall"},
         {node<PrintingFunction>(), "PrintingFunction"},
         {node<Assignment>(), "Assignment"},
-        {node<ZadavanjePostavke>(), "ZadavanjePostavke"},
+        {node<SettingsCommandCall>(), "ZadavanjePostavke"},
         {node<VeskCommandsBlock>(), "VeskCommandsBlock"},
         {node<Function>(), "Function"},
         {node<Integer>(), "Integer"},
@@ -209,7 +211,7 @@ TEST(AstCommand, AlwaysLeavesTable) {
     Case cases[] = {
         {"assignment", assign(), false},
         {"call", std::make_unique<FunctionCall>(1), false},
-        {"settings command", std::make_unique<ZadavanjePostavke>(1), false},
+        {"settings command", std::make_unique<SettingsCommandCall>(1), false},
         {"while whose body returns", whileReturning(), false},
         {"return", ret(), true},
         {"exit", printing("exit"), true},
@@ -383,8 +385,8 @@ TEST(AstSignReplacement, TranslationNamesSetTheCount) {
 }
 
 TEST(AstSettings, DefaultsAndReset) {
-    Settings settings;
-    auto expectDefaults = [](const Settings& s) {
+    ProcessorSyntax settings;
+    auto expectDefaults = [](const ProcessorSyntax& s) {
         EXPECT_EQ(s.processorName, "");
         EXPECT_EQ(s.addressWidth, 0);
         EXPECT_EQ(s.memoryWordWidth, 0);

@@ -8,6 +8,8 @@
 
 #include "base/BinaryNumber.h"
 
+using namespace valtoris;
+
 namespace {
 
 // A constant as the definition writes it: decimal digits of the magnitude, minus when negative.

@@ -6,6 +6,8 @@
 #include "VeskRunner.h"
 #include "vesk/interp/BuiltIns.h"
 
+using namespace valtoris;
+
 namespace {
 
 struct Case {

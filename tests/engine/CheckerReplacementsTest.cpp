@@ -6,6 +6,8 @@
 #include "DefinitionCheck.h"
 #include "vesk/check/FormatText.h"
 
+using namespace valtoris;
+
 namespace {
 
 struct Case {

@@ -5,6 +5,8 @@
 
 #include "DefinitionCheck.h"
 
+using namespace valtoris;
+
 namespace {
 
 struct Case {

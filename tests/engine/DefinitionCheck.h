@@ -5,18 +5,20 @@
 #include <sstream>
 #include <string>
 
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+
+namespace valtoris {
 
 // What lexing, parsing and checking one definition text left behind.
 struct CheckOutcome {
     std::unique_ptr<Program> tree;
-    std::unique_ptr<Settings> settings = std::make_unique<Settings>();
+    std::unique_ptr<ProcessorSyntax> settings = std::make_unique<ProcessorSyntax>();
     std::string log;       // the semantic-error log
     int count = 0;         // the semantic-error count
     bool escaped = false;  // a SemanticException left check()
@@ -31,7 +33,7 @@ inline void runChecker(CheckOutcome& outcome) {
     }
     Diagnostics diagnostics;
     try {
-        MyChecker(*outcome.tree, *outcome.settings, diagnostics).check();
+        DefinitionChecker(*outcome.tree, *outcome.settings, diagnostics).check();
     } catch (const SemanticException&) {
         outcome.escaped = true;
     } catch (const FatalError& e) {
@@ -81,3 +83,5 @@ inline const char* const kSoundInitLine =
 inline std::string withSoundInit(const std::string& globals, const std::string& rest) {
     return globals + "\n" + kSoundInitLine + rest;
 }
+
+}  // namespace valtoris

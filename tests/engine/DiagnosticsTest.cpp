@@ -6,6 +6,8 @@
 #include "vesk/check/SemanticError.h"
 #include "vesk/front/SyntaxError.h"
 
+using namespace valtoris;
+
 namespace {
 
 using Pieces = std::vector<std::pair<int, std::string>>;

@@ -8,6 +8,8 @@
 #include "TempDir.h"
 #include "driver/AssemblyDriver.h"
 
+using namespace valtoris;
+
 namespace {
 
 const char* const kToy =

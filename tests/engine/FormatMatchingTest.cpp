@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
+
+using namespace valtoris;
 
 namespace {
 
@@ -59,7 +61,7 @@ protected:
     FormatMatchingTest() : builder(nullptr) {
         parseDefinition(kDefinition);
         Diagnostics checking;
-        MyChecker(*definition, checking).check();
+        DefinitionChecker(*definition, checking).check();
         EXPECT_EQ(checking.semanticLog(), "");
         builtIns.passNumber = BinaryNumber::fromInt(1);
         state.definition = definition.get();
@@ -75,7 +77,7 @@ protected:
     // Prepares `text` as program line 1 and searches the instructions: the index of the format
     // found (-1 for none), with the pieces of level 0 described in `pieces`.
     int match(const std::string& text) {
-        line = OriginalAssemblyLine(diagnostics);
+        line = ProgramLine(diagnostics);
         line.prepare(text, 1, diagnostics, *definition, 0);
         console.clear();
         counter = BinaryNumber();
@@ -107,11 +109,11 @@ protected:
     }
 
     BuiltInValues builtIns;
-    LabelTableList labels;
+    SymbolTable labels;
     MachineCodeBuilder builder;
     MatchState state;
     std::vector<const Instruction*> formats;
-    OriginalAssemblyLine line{diagnostics};
+    ProgramLine line{diagnostics};
     std::string pieces;
 };
 

@@ -11,6 +11,8 @@
 #include "TempDir.h"
 #include "driver/AssemblyDriver.h"
 
+using namespace valtoris;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,6 +4,8 @@
 #include "TempDir.h"
 #include "driver/AssemblyDriver.h"
 
+using namespace valtoris;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "VeskRunner.h"
 
+using namespace valtoris;
+
 namespace {
 
 // What the init block printed.

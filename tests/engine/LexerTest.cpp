@@ -10,6 +10,8 @@
 #include "vesk/front/Lexer.h"
 #include "base/Exceptions.h"
 
+using namespace valtoris;
+
 using namespace std::string_literals;
 
 namespace {

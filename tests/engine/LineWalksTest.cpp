@@ -6,9 +6,11 @@
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
 
+using namespace valtoris;
+
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 
 // A row of the line list: its row indexes, label (empty for none) and mnemonic row type.
 struct Row {
@@ -34,7 +36,7 @@ protected:
             line.mnemonicRowType = r.type;
             assembler.lines().push_back(line);
             if (!r.label.empty() && !assembler.labelTable().find(r.label)) {
-                assembler.labelTable().append(LabelTable(r.label, 0, 0, BinaryNumber()));
+                assembler.labelTable().append(Symbol(r.label, 0, 0, BinaryNumber()));
             }
         }
         return assembler;

@@ -10,6 +10,8 @@
 #include "base/Exceptions.h"
 #include "vesk/interp/MachineCodePieces.h"
 
+using namespace valtoris;
+
 namespace {
 
 std::unique_ptr<Integer> integerOfWidth(int width, bool isSigned) {

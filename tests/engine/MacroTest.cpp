@@ -9,11 +9,13 @@
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
-#include "translation/MacroReplTable.h"
+#include "translation/MacroDefinition.h"
+
+using namespace valtoris;
 
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 
 // Keywords for the collision rules, and single-quoted strings so that the program file has
 // string-quote mode 1.
@@ -179,15 +181,15 @@ TEST_F(MacroTest, CallsAreReplacedByBodyCopiesWithArgumentsAndAutomaticLabels) {
                                 Line::ParameterLabel, Line::EmptyLabel}));
 
     ASSERT_EQ(assembler().macros().size(), 1u);
-    const MacroReplTable& delay = assembler().macros().front();
+    const MacroDefinition& delay = assembler().macros().front();
     EXPECT_EQ(delay.body().size(), 4u);
     ASSERT_EQ(delay.parameters().size(), 2u);
     EXPECT_EQ(delay.parameters()[1].name, "TARGET");
     EXPECT_EQ(delay.parameters()[1].argument, "") << "argument texts are empty between expansions";
     // The macro name is in the label table, so no label can take it later.
-    const LabelTable* name = assembler().labelTable().find("DELAY");
+    const Symbol* name = assembler().labelTable().find("DELAY");
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->type(), LabelTable::MacroReplacementName);
+    EXPECT_EQ(name->type(), Symbol::MacroReplacementName);
 }
 
 TEST_F(MacroTest, CallsInsideABodyAreExpandedWhenTheirCopiesAreReached) {
@@ -274,7 +276,7 @@ TEST(MacroNamesTest, FinalNamesHaveAtLeastThreeDigits) {
         {100, "__loop_100"}, {1234, "__loop_1234"}, {65535, "__loop_65535"},
     };
     for (const auto& [number, name] : cases) {
-        EXPECT_EQ(MacroReplTable::finalName("loop", number), name);
+        EXPECT_EQ(MacroDefinition::finalName("loop", number), name);
     }
 }
 
@@ -508,7 +510,7 @@ TEST_F(MacroTest, DefinitionLinesAreMarkedAndRecorded) {
         EXPECT_EQ(line->rowTranslationMark, 1) << "row " << i + 1;
     }
     ASSERT_EQ(assembler().macros().size(), 1u);
-    const MacroReplTable& macro = assembler().macros().front();
+    const MacroDefinition& macro = assembler().macros().front();
     ASSERT_EQ(macro.automaticLabels().size(), 1u);
     EXPECT_EQ(macro.automaticLabels()[0].label, "LOOP");
     EXPECT_EQ(macro.body().size(), 4u);

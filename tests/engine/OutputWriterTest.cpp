@@ -10,6 +10,8 @@
 
 #include "AssemblingFixture.h"
 
+using namespace valtoris;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,11 +29,11 @@ struct ListedLine {
 
 ListedLine code(int row, const std::string& text, const std::string& machineCode, int address,
                 bool outputMark = true) {
-    return {row, 0, text, machineCode, address, outputMark, OriginalAssemblyLine::InstructionRow};
+    return {row, 0, text, machineCode, address, outputMark, ProgramLine::InstructionRow};
 }
 
 ListedLine plain(int row, const std::string& text) {
-    return {row, 0, text, "", 0, true, OriginalAssemblyLine::EmptyRow};
+    return {row, 0, text, "", 0, true, ProgramLine::EmptyRow};
 }
 
 class OutputWriterTest : public AssemblingFixture {
@@ -48,7 +50,7 @@ protected:
     int write(const std::vector<ListedLine>& lines, std::vector<Breakpoint> breakpoints = {}) {
         Assembler& assembler = assemblerFor("prog.a");
         for (const ListedLine& listed : lines) {
-            OriginalAssemblyLine line(diagnostics);
+            ProgramLine line(diagnostics);
             line.originalRowIndex = BinaryNumber::fromInt(listed.row);
             line.macroRowIndex = BinaryNumber::fromInt(listed.macroRow);
             line.assemblyLine = listed.text;
@@ -85,8 +87,8 @@ protected:
         return listing.substr(start, end - start);
     }
 
-    const Settings& settings() const { return definition->settings(); }
-    Settings& settings() { return definition->settings(); }
+    const ProcessorSyntax& settings() const { return definition->settings(); }
+    ProcessorSyntax& settings() { return definition->settings(); }
 
     std::string listing;
     std::vector<Breakpoint> remaining;
@@ -103,9 +105,9 @@ TEST_F(OutputWriterTest, RecordsByKindOfLine) {
     const std::string b = "10111011";  // 0xBB
     write({
         plain(1, "; comment"),
-        {2, 0, "  CALLM X", "", 0, true, OriginalAssemblyLine::MacroCallRow},
-        {2, 5, "  NOP", "00000000", 0x1F, true, OriginalAssemblyLine::InstructionRow},
-        {2, 0, "  ENDM", "", 0, true, OriginalAssemblyLine::MacroExpansionEndRow},
+        {2, 0, "  CALLM X", "", 0, true, ProgramLine::MacroCallRow},
+        {2, 5, "  NOP", "00000000", 0x1F, true, ProgramLine::InstructionRow},
+        {2, 0, "  ENDM", "", 0, true, ProgramLine::MacroExpansionEndRow},
         code(3, " DW 1", "00000001", 0x20, false),
         code(4, " FOUR", "00000001#00000010#00000011#00000100", 0x21),
         code(5, " FIVE", "00000001#00000010#00000011#00000100#00000101", 0x25),
@@ -184,7 +186,7 @@ TEST_F(OutputWriterTest, BreakpointsSurviveByLineAndMark) {
     write({plain(1, "; comment"),
            code(2, " NOP", "00000000", 0),
            code(3, " DB 1", "00000001", 1, false),
-           {4, 0, " M", "", 0, true, OriginalAssemblyLine::MacroCallRow}},
+           {4, 0, " M", "", 0, true, ProgramLine::MacroCallRow}},
           {
               {1, 0, true},    // comment line: dropped whatever the mark
               {-1, 0, false},  // switched off, same line: dropped too

@@ -12,6 +12,8 @@
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 
+using namespace valtoris;
+
 namespace {
 
 // What one parse of a definition text left behind.
@@ -278,17 +280,17 @@ TEST(ParserProgram, FullDefinition) {
     ASSERT_EQ(init.variables().size(), 1u);
     const auto& commands = init.commands();
     ASSERT_EQ(commands.size(), 8u);
-    const auto* name = dynamic_cast<const ZadavanjePostavke*>(commands[0].get());
+    const auto* name = dynamic_cast<const SettingsCommandCall*>(commands[0].get());
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->name(), "setProcessorName");
     EXPECT_EQ(name->arguments()->kind(), ConstantArguments::Kind::Strings);
     EXPECT_EQ(name->arguments()->strings(), std::vector<std::string>{"Z80"});
-    const auto* width = dynamic_cast<const ZadavanjePostavke*>(commands[1].get());
+    const auto* width = dynamic_cast<const SettingsCommandCall*>(commands[1].get());
     ASSERT_EQ(width->arguments()->numbers().size(), 3u);
     EXPECT_EQ(width->arguments()->numbers()[0].toInt32(), -16);
     EXPECT_EQ(width->arguments()->numbers()[1].toInt32(), 3);
     EXPECT_EQ(width->arguments()->numbers()[2].toInt32(), 7);
-    const auto* ignore = dynamic_cast<const ZadavanjePostavke*>(commands[2].get());
+    const auto* ignore = dynamic_cast<const SettingsCommandCall*>(commands[2].get());
     EXPECT_EQ(ignore->arguments()->kind(), ConstantArguments::Kind::Empty);
     const auto* add = dynamic_cast<const Assignment*>(commands[3].get());
     ASSERT_NE(add, nullptr);
@@ -458,7 +460,7 @@ TEST(ParserCommand, SettingsPrintingAndCallForms) {
     const auto* atom = dynamic_cast<const Atom*>(assignment->expression());
     ASSERT_NE(atom, nullptr);
     EXPECT_EQ(atom->kind(), Atom::Kind::Call);
-    EXPECT_NE(dynamic_cast<const ZadavanjePostavke*>(commands[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const SettingsCommandCall*>(commands[1].get()), nullptr);
     // A user name starting with "set" is an ordinary call.
     EXPECT_NE(dynamic_cast<const FunctionCall*>(commands[2].get()), nullptr);
 }

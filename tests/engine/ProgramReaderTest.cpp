@@ -6,6 +6,8 @@
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
 
+using namespace valtoris;
+
 namespace {
 
 class ProgramReaderTest : public AssemblingFixture {
@@ -20,7 +22,7 @@ protected:
 
     static std::vector<std::string> texts(Assembler& assembler) {
         std::vector<std::string> result;
-        for (const OriginalAssemblyLine& line : assembler.lines()) {
+        for (const ProgramLine& line : assembler.lines()) {
             result.push_back(line.originalRowIndex.toDecimal() + ":" + line.assemblyLine);
         }
         return result;
@@ -60,14 +62,14 @@ TEST_F(ProgramReaderTest, RecordsArePreparedLines) {
     EXPECT_EQ(line->instructionField, " ADD R1 \n");
     ++line;
     // The empty last record is an empty instruction row, already done.
-    EXPECT_EQ(line->mnemonicRowType, OriginalAssemblyLine::EmptyRow);
+    EXPECT_EQ(line->mnemonicRowType, ProgramLine::EmptyRow);
     EXPECT_EQ(line->rowTranslationMark, 1);
 }
 
 TEST_F(ProgramReaderTest, EmptyFileIsOneEmptyInstructionRow) {
     Assembler& assembler = load("");
     ASSERT_EQ(assembler.lines().size(), 1u);
-    EXPECT_EQ(assembler.lines().front().mnemonicRowType, OriginalAssemblyLine::EmptyRow);
+    EXPECT_EQ(assembler.lines().front().mnemonicRowType, ProgramLine::EmptyRow);
     EXPECT_EQ(assembler.lines().front().rowTranslationMark, 1);
 }
 

@@ -10,6 +10,8 @@
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 
+using namespace valtoris;
+
 namespace {
 
 // What a recogniser left behind for one operand.
@@ -32,10 +34,10 @@ protected:
         state.useSettings(settings());
         state.labels = &labels;
         state.builtIns = &builtIns;
-        labels.append(LabelTable("LOOP", LabelTable::OrdinaryLabel, 0, BinaryNumber::fromInt(32)));
-        labels.append(LabelTable("FAR", LabelTable::OrdinaryLabel, 0, BinaryNumber::fromInt(300)));
-        labels.append(LabelTable("MAC", LabelTable::MacroReplacementName, 0, BinaryNumber()));
-        labels.append(LabelTable("AUTO", LabelTable::AutomaticLabel, 3, BinaryNumber::fromInt(7)));
+        labels.append(Symbol("LOOP", Symbol::OrdinaryLabel, 0, BinaryNumber::fromInt(32)));
+        labels.append(Symbol("FAR", Symbol::OrdinaryLabel, 0, BinaryNumber::fromInt(300)));
+        labels.append(Symbol("MAC", Symbol::MacroReplacementName, 0, BinaryNumber()));
+        labels.append(Symbol("AUTO", Symbol::AutomaticLabel, 3, BinaryNumber::fromInt(7)));
     }
 
     enum Attribute { Free = 1, Signed = 2, Unsigned = 4, LabelOnly = 8, NoLabel = 16 };
@@ -147,8 +149,8 @@ protected:
         settings().decimalMarkers = {};
     }
 
-    OriginalAssemblyLine line{diagnostics};
-    LabelTableList labels;
+    ProgramLine line{diagnostics};
+    SymbolTable labels;
     BuiltInValues builtIns;
     MatchState state;
 };

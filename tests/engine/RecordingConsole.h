@@ -6,6 +6,8 @@
 
 #include "base/ConsoleSink.h"
 
+namespace valtoris {
+
 // Captures what the engine prints, keeping the link line of every piece.
 class RecordingConsole : public ConsoleSink {
 public:
@@ -24,3 +26,5 @@ public:
     std::string all;
     std::vector<Breakpoint> breakpointList;
 };
+
+}  // namespace valtoris

@@ -10,6 +10,8 @@
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 
+using namespace valtoris;
+
 namespace {
 
 // The text of the semantic exception `call` throws, or nothing.

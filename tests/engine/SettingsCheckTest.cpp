@@ -5,8 +5,10 @@
 
 #include "DefinitionCheck.h"
 #include "vesk/front/AstCommands.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
+
+using namespace valtoris;
 
 namespace {
 
@@ -42,7 +44,7 @@ Command none(SettingsCommand command) {
 }
 
 // Applies the commands in order on a fresh record; the message of the last one.
-std::string lastMessage(const std::vector<Command>& commands, Settings& settings,
+std::string lastMessage(const std::vector<Command>& commands, ProcessorSyntax& settings,
                         std::vector<std::string> baseKeywords = {}) {
     SettingsLoadChecks checks(settings, std::move(baseKeywords));
     std::string message;
@@ -279,22 +281,22 @@ TEST(SettingsLoadChecksTest, EveryCommandsOwnRules) {
          ""},
     };
     for (const Case& c : cases) {
-        Settings settings;
+        ProcessorSyntax settings;
         EXPECT_EQ(lastMessage(c.commands, settings), c.expected) << c.name;
     }
 }
 
 TEST(SettingsLoadChecksTest, APrefixThatIsALabelPassesWhenItIsABaseKeyword) {
-    Settings settings;
+    ProcessorSyntax settings;
     EXPECT_EQ(lastMessage({strings(S::HexadecimalPrefix, {"H"})}, settings, {"H"}), "");
     EXPECT_EQ(settings.hexadecimalMarkers, std::vector<std::string>{"H"});
-    Settings suffixes;
+    ProcessorSyntax suffixes;
     EXPECT_EQ(lastMessage({strings(S::HexadecimalSufix, {"H"})}, suffixes, {"H"}),
               "sufix cannot be legal name of the label!");
 }
 
 TEST(SettingsLoadChecksTest, AFailedCommandLeavesTheRecordAlone) {
-    Settings settings;
+    ProcessorSyntax settings;
     EXPECT_EQ(lastMessage({ints(S::AddressWidth, {16}), ints(S::AddressWidth, {8}),
                            ints(S::MaxLabelLength, {40}), strings(S::Separators, {", "})},
                           settings),
@@ -306,7 +308,7 @@ TEST(SettingsLoadChecksTest, AFailedCommandLeavesTheRecordAlone) {
 }
 
 TEST(SettingsLoadChecksTest, AcceptedCommandsWriteTheirValuesAndLines) {
-    Settings settings;
+    ProcessorSyntax settings;
     ASSERT_EQ(
         lastMessage(
             {strings(S::ProcessorName, {"My \\\"CPU\\\" \\\\ 1"}), ints(S::AddressWidth, {24}),
@@ -341,7 +343,7 @@ TEST(SettingsLoadChecksTest, AcceptedCommandsWriteTheirValuesAndLines) {
 }
 
 TEST(SettingsLoadChecksTest, TheAlreadySetStateBelongsToOneLoad) {
-    Settings settings;
+    ProcessorSyntax settings;
     EXPECT_EQ(lastMessage({ints(S::AddressWidth, {16})}, settings), "");
     // A new load starts with every command unset, whatever the record holds.
     EXPECT_EQ(lastMessage({ints(S::AddressWidth, {8})}, settings), "");
@@ -388,7 +390,7 @@ TEST(SettingsCheckTest, AnEmptyInitBlockLeavesTheDefaultsAndMissesFourSettings) 
                                semanticError(1, "code align is not set!") +
                                semanticError(1, "memory word width is not set!") +
                                semanticError(1, "processor name is not set!"));
-    const Settings& s = *outcome.settings;
+    const ProcessorSyntax& s = *outcome.settings;
     EXPECT_EQ(s.commentSign, ';');
     EXPECT_EQ(s.separators, " \t");
     EXPECT_EQ(s.maxLabelLength, 8);

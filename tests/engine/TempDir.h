@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+namespace valtoris {
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
 public:
@@ -31,3 +33,5 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+}  // namespace valtoris

@@ -13,10 +13,12 @@
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 #include "vesk/interp/MachineCodePieces.h"
+
+namespace valtoris {
 
 // A stand-in for the translation layer: the pieces of the current line and a record of what
 // VESK code asked of the label table.
@@ -82,7 +84,7 @@ public:
     std::string syntaxLog;
     // What the start of the assembling (the globals' initialisers) ended with.
     std::string startError;
-    Settings settings;
+    ProcessorSyntax settings;
     BuiltInValues builtIns;
     FakeAssembling services;
     RecordingConsole console;
@@ -106,3 +108,5 @@ inline std::string definitionWith(const std::string& block, const std::string& f
 inline std::string veskError(int line, const std::string& message) {
     return "Fatal error in VESK-line " + std::to_string(line) + ": " + message + "\n";
 }
+
+}  // namespace valtoris

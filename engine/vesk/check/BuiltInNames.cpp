@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+namespace valtoris {
+
 const std::vector<BuiltInInfo>& builtInRegistry() {
     using K = BuiltInKind;
     static const std::vector<BuiltInInfo> registry = {
@@ -75,3 +77,5 @@ const BuiltInInfo* findBuiltIn(const std::string& name) {
     const auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
 }
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 // What a built-in name of VESK is, as far as the checker's rules need it.
 enum class BuiltInKind {
     SettingsCommand,   // only as a statement of the init block
@@ -26,3 +28,5 @@ const std::vector<BuiltInInfo>& builtInRegistry();
 
 // Null for a name that is not built in.
 const BuiltInInfo* findBuiltIn(const std::string& name);
+
+}  // namespace valtoris

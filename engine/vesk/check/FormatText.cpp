@@ -2,6 +2,8 @@
 
 #include "vesk/front/Ast.h"
 
+namespace valtoris {
+
 std::vector<FormatElement> scanFormat(const std::string& text) {
     std::vector<FormatElement> elements;
     auto character = [&](char c) {
@@ -100,3 +102,5 @@ bool isStringQuote(char c, int quoteMode) {
     }
     return false;
 }
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 class Program;
 
 // One element of a format string as the checker reads it: a character of the literal text
@@ -33,3 +35,5 @@ int stringQuoteMode(const Program& program);
 
 // Whether the character is a string quote of the program file under the mode above.
 bool isStringQuote(char c, int quoteMode);
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 std::string semanticErrorText(int line, const std::string& message) {
     return "VESK-Semantic error, line " + std::to_string(line) + ": " + message + "\n";
 }
@@ -12,3 +14,5 @@ void throwSemanticError(Diagnostics& diagnostics, int line, const std::string& m
     diagnostics.logSemanticError(text);
     throw SemanticException{std::move(text)};
 }
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "vesk/check/SemanticError.h"
 #include "vesk/front/AstNode.h"
 
+namespace valtoris {
+
 SemanticIdentificationTable::~SemanticIdentificationTable() = default;
 
 void SemanticIdentificationTable::openScope(int line) {
@@ -100,3 +102,5 @@ void SemanticIdentificationTable::append(const std::string& name, Declaration* n
     m_records.push_back(std::make_unique<SemIdentificationTableRecord>(name, m_level, node));
     m_byName[name].push_back(m_records.back().get());
 }
+
+}  // namespace valtoris

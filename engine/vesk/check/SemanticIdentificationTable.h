@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vesk/check/SymbolTable.h"
+#include "vesk/check/CheckTable.h"
+
+namespace valtoris {
 
 class Declaration;
 
@@ -65,3 +67,5 @@ private:
     std::unordered_map<std::string, std::vector<const SemIdentificationTableRecord*>> m_byName;
     int m_level = kEnvironmentScope;
 };
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "vesk/check/SemanticError.h"
 #include "vesk/front/AstReplacements.h"
 
+namespace valtoris {
+
 SemanticReplacementsTable::~SemanticReplacementsTable() = default;
 
 Replacement* SemanticReplacementsTable::lookup(const std::string& name) const {
@@ -17,3 +19,5 @@ void SemanticReplacementsTable::insert(const std::string& name, Replacement* nod
     m_records.push_back(std::make_unique<SemReplacementsTableRecord>(name, node));
     m_byName[name] = m_records.back().get();
 }
+
+}  // namespace valtoris

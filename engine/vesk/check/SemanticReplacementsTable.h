@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vesk/check/SymbolTable.h"
+#include "vesk/check/CheckTable.h"
+
+namespace valtoris {
 
 class Replacement;
 
@@ -45,3 +47,5 @@ private:
     std::vector<std::unique_ptr<SemReplacementsTableRecord>> m_records;
     std::unordered_map<std::string, const SemReplacementsTableRecord*> m_byName;
 };
+
+}  // namespace valtoris

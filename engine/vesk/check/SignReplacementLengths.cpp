@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace valtoris {
+
 namespace {
 
 using Measure = SignReplacementLengths::Measure;
@@ -272,3 +274,5 @@ std::string SignReplacementLengths::message(const Measure& measure, const std::s
     }
     return {};
 }
+
+}  // namespace valtoris

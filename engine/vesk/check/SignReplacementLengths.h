@@ -7,6 +7,8 @@
 
 #include "vesk/front/AstReplacements.h"
 
+namespace valtoris {
+
 // The lengths in bits of the machine codes of sign replacements, as far as they can be known
 // before a program is assembled. Bits can only be selected from a sign replacement whose
 // length is known; the length follows the calls of its machine code into further sign
@@ -73,3 +75,5 @@ private:
     };
     std::map<std::pair<const SignReplacement*, int>, Entry> m_memo;
 };
+
+}  // namespace valtoris

@@ -1,5 +1,7 @@
 #include "vesk/front/Ast.h"
 
+namespace valtoris {
+
 void Function::accept(Visitor& visitor) {
     visitor.visitFunction(*this);
 }
@@ -75,3 +77,5 @@ void KeywordsBlock::accept(Visitor& visitor) {
 void Program::accept(Visitor& visitor) {
     visitor.visitProgram(*this);
 }
+
+}  // namespace valtoris

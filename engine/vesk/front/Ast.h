@@ -12,6 +12,8 @@
 #include "vesk/front/AstReplacements.h"
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 // A function of the functions block: int|void name(parameters) { declarations commands }
 class Function final : public InterfaceCommandSequence,
                        public InterfaceVariableSequence,
@@ -226,3 +228,5 @@ private:
     std::unique_ptr<DirectivesBlock> m_directives;
     std::unique_ptr<InstructionsBlock> m_instructions;
 };
+
+}  // namespace valtoris

@@ -4,6 +4,8 @@
 
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 void ConstantArguments::appendNumber(BinaryNumber number) {
     m_kind = Kind::Numbers;
     m_numbers.push_back(std::move(number));
@@ -90,11 +92,11 @@ void PrintingFunction::appendExpressionArgument(std::unique_ptr<Expression> argu
     m_expressions.push_back(std::move(argument));
 }
 
-void ZadavanjePostavke::accept(Visitor& visitor) {
-    visitor.visitZadavanjePostavke(*this);
+void SettingsCommandCall::accept(Visitor& visitor) {
+    visitor.visitSettingsCommandCall(*this);
 }
 
-void ZadavanjePostavke::setArguments(std::unique_ptr<ConstantArguments> arguments) {
+void SettingsCommandCall::setArguments(std::unique_ptr<ConstantArguments> arguments) {
     m_arguments = std::move(arguments);
 }
 
@@ -106,3 +108,5 @@ bool VeskCommandsBlock::alwaysLeaves() const {
     return std::any_of(commands().begin(), commands().end(),
                        [](const auto& command) { return command->alwaysLeaves(); });
 }
+
+}  // namespace valtoris

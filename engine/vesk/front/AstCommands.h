@@ -7,6 +7,8 @@
 #include "vesk/front/AstExpressions.h"
 #include "vesk/front/AstNode.h"
 
+namespace valtoris {
+
 // The arguments of a settings command: integers, strings (escape pairs still in the text), or
 // nothing. A list holds one kind only.
 class ConstantArguments final : public AST {
@@ -172,7 +174,7 @@ private:
 };
 
 // A settings command (setAddressWidth(16); ...).
-class ZadavanjePostavke final : public VeskCommand {
+class SettingsCommandCall final : public VeskCommand {
 public:
     using VeskCommand::VeskCommand;
     void accept(Visitor& visitor) override;
@@ -194,3 +196,5 @@ public:
     // Any command that always leaves makes the rest of the block unreachable.
     bool alwaysLeaves() const override;
 };
+
+}  // namespace valtoris

@@ -7,6 +7,8 @@
 #include "vesk/front/AstReplacements.h"
 #include "vesk/front/SyntaxError.h"
 
+namespace valtoris {
+
 namespace {
 
 struct OperatorSpelling {
@@ -139,3 +141,5 @@ void Atom::resolveToReplacement(Replacement* replacement) {
     m_declaration = nullptr;
     m_replacement = replacement;
 }
+
+}  // namespace valtoris

@@ -8,6 +8,8 @@
 #include "vesk/front/Token.h"
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 class Diagnostics;
 
 class Declaration;
@@ -268,3 +270,5 @@ private:
     Replacement* m_replacement = nullptr;  // not owned
     RuntimeBinding m_binding;
 };
+
+}  // namespace valtoris

@@ -4,6 +4,8 @@
 #include "vesk/front/AstExpressions.h"
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 Variable::Variable(int line, std::string name) : Declaration(line), m_name(std::move(name)) {}
 
 Variable::~Variable() = default;
@@ -65,3 +67,5 @@ void InterfaceVariableSequence::destroyVariables() {
 void InterfaceVariableSequence::setVariables(std::vector<std::unique_ptr<Variable>> variables) {
     m_variables = std::move(variables);
 }
+
+}  // namespace valtoris

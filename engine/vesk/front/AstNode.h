@@ -6,6 +6,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class Expression;
 class Variable;
 class VeskCommand;
@@ -125,3 +127,5 @@ public:
 private:
     std::vector<std::unique_ptr<Variable>> m_variables;
 };
+
+}  // namespace valtoris

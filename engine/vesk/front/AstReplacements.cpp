@@ -2,6 +2,8 @@
 
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 void Integer::accept(Visitor& visitor) {
     visitor.visitInteger(*this);
 }
@@ -18,7 +20,7 @@ void StringReplacement::accept(Visitor& visitor) {
     visitor.visitStringReplacement(*this);
 }
 
-bool SuceljeZnakovniNiz::setFormat(const Token& token) {
+bool FormatStringInterface::setFormat(const Token& token) {
     if (token.kind != TokenKind::String) {
         return false;
     }
@@ -160,3 +162,5 @@ void KeywordsGroup::accept(Visitor& visitor) {
 void KeywordsGroup::appendKeyword(std::unique_ptr<FormatString> keyword) {
     m_keywords.push_back(std::move(keyword));
 }
+
+}  // namespace valtoris

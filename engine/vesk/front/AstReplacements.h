@@ -8,6 +8,8 @@
 #include "vesk/front/AstNode.h"
 #include "vesk/front/Token.h"
 
+namespace valtoris {
+
 // The six kinds of replacement declarations; every Replacement is exactly one of them.
 enum class ReplacementKind { Integer, Index, Real, String, Sign, KeywordsGroup };
 
@@ -114,7 +116,7 @@ private:
 };
 
 // The format-string interface: the format token's text (escape pairs still in it) and line.
-class SuceljeZnakovniNiz : public AST {
+class FormatStringInterface : public AST {
 public:
     using AST::AST;
 
@@ -134,9 +136,9 @@ private:
 // A format string with its matching data: the replacements it calls, in the order of the
 // calls, with the names under which they are called. The checker fills these; format matching
 // looks calls up by name.
-class FormatString : public SuceljeZnakovniNiz {
+class FormatString : public FormatStringInterface {
 public:
-    using SuceljeZnakovniNiz::SuceljeZnakovniNiz;
+    using FormatStringInterface::FormatStringInterface;
     // Plain format strings (the items of keyword groups) have no visitor operation; their
     // group handles them.
     void accept(Visitor&) override {}
@@ -350,3 +352,5 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<FormatString>> m_keywords;
 };
+
+}  // namespace valtoris

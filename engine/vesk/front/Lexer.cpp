@@ -6,6 +6,8 @@
 
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 namespace {
 
 constexpr int kEof = std::char_traits<char>::eof();
@@ -400,3 +402,5 @@ Token Lexer::finishToken(TokenKind kind) {
 void Lexer::fail(const std::string& message) const {
     throw LexicalException{"VESK-Lexical error, line " + std::to_string(m_line) + ": " + message};
 }
+
+}  // namespace valtoris

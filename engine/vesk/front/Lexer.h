@@ -6,6 +6,8 @@
 
 #include "vesk/front/Token.h"
 
+namespace valtoris {
+
 // The reserved names of VESK, in the language's own order (later stages index and list them).
 const std::vector<std::string>& vesKeywords();
 const std::vector<std::string>& builtInNames();
@@ -56,3 +58,5 @@ private:
     int m_line = 1;
     std::string m_text;
 };
+
+}  // namespace valtoris

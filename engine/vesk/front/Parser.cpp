@@ -8,6 +8,8 @@
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 namespace {
 
 bool tokenIs(const Token& token, TokenKind kind, const char* text) {
@@ -545,10 +547,10 @@ std::unique_ptr<VeskCommand> Parser::parseNamedCommand() {
     fail("expected function call, settings change, assignment or VESK command!");
 }
 
-std::unique_ptr<ZadavanjePostavke> Parser::parseSettingsCommand(int line, const std::string& name) {
+std::unique_ptr<SettingsCommandCall> Parser::parseSettingsCommand(int line, const std::string& name) {
     static const char* const kWrongArguments =
         "expected string or int argumets, or empty parenthesis";
-    auto command = std::make_unique<ZadavanjePostavke>(line);
+    auto command = std::make_unique<SettingsCommandCall>(line);
     command->setName(name);
     expect(TokenKind::LeftParen, "(");
     auto arguments = std::make_unique<ConstantArguments>(m_current.line);
@@ -1179,3 +1181,5 @@ MachineCodeLengthList Parser::parseLengthSpecification() {
     expect(TokenKind::RightParen, ")");
     return items;
 }
+
+}  // namespace valtoris

@@ -7,6 +7,8 @@
 #include "vesk/front/Ast.h"
 #include "vesk/front/Token.h"
 
+namespace valtoris {
+
 class Diagnostics;
 
 // Recursive-descent parser of a processor-definition file: turns the lexer's token list into
@@ -83,7 +85,7 @@ private:
     std::vector<std::unique_ptr<Variable>> parseDeclarationStatement();
     std::unique_ptr<VeskCommand> parseCommand();
     std::unique_ptr<VeskCommand> parseNamedCommand();
-    std::unique_ptr<ZadavanjePostavke> parseSettingsCommand(int line, const std::string& name);
+    std::unique_ptr<SettingsCommandCall> parseSettingsCommand(int line, const std::string& name);
     std::unique_ptr<PrintingFunction> parsePrintingCommand(int line, const std::string& name);
     template <class Append>
     void parseArgumentList(Append append);
@@ -136,3 +138,5 @@ private:
     Token m_current;
     int m_depth = 0;
 };
+
+}  // namespace valtoris

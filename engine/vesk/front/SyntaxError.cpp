@@ -3,6 +3,8 @@
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 std::string syntaxErrorText(int line, const std::string& message) {
     return "VESK-Syntax error, line " + std::to_string(line) + ": " + message + "\n";
 }
@@ -12,3 +14,5 @@ void throwSyntaxError(Diagnostics& diagnostics, int line, const std::string& mes
     diagnostics.logSyntaxError(text);
     throw SyntaxException{std::move(text)};
 }
+
+}  // namespace valtoris

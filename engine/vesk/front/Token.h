@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 // Token kinds of the definition language; the numbers are part of the language's vocabulary.
 enum class TokenKind : int {
     Identifier = 0,
@@ -32,3 +34,5 @@ struct Token {
 };
 
 using TokenList = std::vector<Token>;
+
+}  // namespace valtoris

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace valtoris {
+
 class Program;
 class GlobalsBlock;
 class InitBlock;
@@ -23,7 +25,7 @@ class ReturnCommand;
 class FunctionCall;
 class PrintingFunction;
 class Assignment;
-class ZadavanjePostavke;
+class SettingsCommandCall;
 class VeskCommandsBlock;
 class Function;
 class Integer;
@@ -41,7 +43,7 @@ class Instruction;
 
 // A walker of the definition's syntax tree. Every node's accept() calls the operation of its
 // own class; the twelve operator-expression classes share one operation and are told apart by
-// Expression::op(). ConstantArguments, MachineCodeLength, Settings and the built-in
+// Expression::op(). ConstantArguments, MachineCodeLength, ProcessorSyntax and the built-in
 // declarations have no operation: their owners handle them.
 class Visitor {
 public:
@@ -70,7 +72,7 @@ public:
     virtual void visitFunctionCall(FunctionCall& node) = 0;
     virtual void visitPrintingFunction(PrintingFunction& node) = 0;
     virtual void visitAssignment(Assignment& node) = 0;
-    virtual void visitZadavanjePostavke(ZadavanjePostavke& node) = 0;
+    virtual void visitSettingsCommandCall(SettingsCommandCall& node) = 0;
     virtual void visitVeskCommandsBlock(VeskCommandsBlock& node) = 0;
     virtual void visitFunction(Function& node) = 0;
     virtual void visitInteger(Integer& node) = 0;
@@ -86,3 +88,5 @@ public:
     virtual void visitKeywordsGroup(KeywordsGroup& node) = 0;
     virtual void visitInstruction(Instruction& node) = 0;
 };
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "base/BinaryNumber.h"
 #include "vesk/interp/MachineCodePieces.h"
 
+namespace valtoris {
+
 // What VESK code may ask of the assembling about the program line being translated. The
 // translation layer implements it; the interpreter holds no line state of its own. The line
 // numbers, the pass number and the label flags live in the record of built-in values, which
@@ -30,3 +32,5 @@ public:
     virtual BinaryNumber findPrecedingLabels() = 0;
     virtual void updatePrecedingLabels(const BinaryNumber& value) = 0;
 };
+
+}  // namespace valtoris

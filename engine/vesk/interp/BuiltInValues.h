@@ -2,6 +2,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 // The record of built-in variables and constants: the values behind the built-in names that
 // VESK code reads and writes. It lives with the loaded definition; an assembling resets
 // asmLC, defaultBase and errorCounter at its start.
@@ -16,3 +18,5 @@ struct BuiltInValues {
     BinaryNumber currentLineHasLabel;
     BinaryNumber currentLabelValue;
 };
+
+}  // namespace valtoris

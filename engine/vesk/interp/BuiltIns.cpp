@@ -10,6 +10,8 @@
 #include "vesk/interp/NodeRuntime.h"
 #include "vesk/interp/MachineCodePieces.h"
 
+namespace valtoris {
+
 namespace {
 
 const char* const kVariableNames[] = {
@@ -376,3 +378,5 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
     }
     return BinaryNumber();
 }
+
+}  // namespace valtoris

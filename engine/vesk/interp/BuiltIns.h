@@ -5,6 +5,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class ExecutionContext;
 class FunctionCall;
 struct BuiltInValues;
@@ -77,3 +79,5 @@ constexpr const char* kMachineCodeTooLongMessage =
 
 // Appends emitted bits to the context's output, failing beyond kMaxMachineCodeLength.
 void appendMachineCode(ExecutionContext& context, std::string code);
+
+}  // namespace valtoris

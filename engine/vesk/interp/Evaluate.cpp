@@ -9,6 +9,8 @@
 #include "vesk/interp/NodeRuntime.h"
 #include "vesk/interp/MachineCodePieces.h"
 
+namespace valtoris {
+
 namespace {
 
 BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber& r,
@@ -241,3 +243,5 @@ BinaryNumber Atom::evaluate(ExecutionContext& context) {
     }
     return result;
 }
+
+}  // namespace valtoris

@@ -9,10 +9,12 @@
 #include "vesk/interp/ExecutionContext.h"
 #include "vesk/interp/Interpreter.h"
 #include "vesk/interp/NodeRuntime.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -261,7 +263,7 @@ void PrintingFunction::execute(ExecutionContext& context) {
     }
 }
 
-void ZadavanjePostavke::execute(ExecutionContext& context) {
+void SettingsCommandCall::execute(ExecutionContext& context) {
     context.setLine(line());
     RuntimeBinding& binding = runtimeBinding();
     if (binding.kind == kUnbound) {
@@ -292,3 +294,5 @@ void ZadavanjePostavke::execute(ExecutionContext& context) {
     }
     applySettingsCommand(interpreter.settings(), command, given, line());
 }
+
+}  // namespace valtoris

@@ -3,6 +3,8 @@
 #include "vesk/front/AstNode.h"
 #include "base/Exceptions.h"
 
+namespace valtoris {
+
 void ExecutionContext::makeLocals(const VariableList* parameters, const VariableList& declared) {
     m_parameters = parameters;
     m_declared = &declared;
@@ -44,3 +46,5 @@ void ExecutionContext::fail(const std::string& message) const {
 std::string veskRuntimeErrorText(int line, const std::string& message) {
     return "Fatal error in VESK-line " + std::to_string(line) + ": " + message + "\n";
 }
+
+}  // namespace valtoris

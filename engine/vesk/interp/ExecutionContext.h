@@ -6,6 +6,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class Interpreter;
 class Variable;
 
@@ -67,3 +69,5 @@ private:
 
 // The text of a runtime error of VESK code at a definition line, as AsmFatalError carries it.
 std::string veskRuntimeErrorText(int line, const std::string& message);
+
+}  // namespace valtoris

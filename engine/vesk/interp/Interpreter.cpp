@@ -6,6 +6,8 @@
 #include "vesk/interp/ExecutionContext.h"
 #include "base/Diagnostics.h"
 
+namespace valtoris {
+
 namespace {
 
 std::uintptr_t stackPosition() {
@@ -75,7 +77,7 @@ private:
     Interpreter& m_interpreter;
 };
 
-Interpreter::Interpreter(Program& program, Settings& settings, BuiltInValues& builtIns,
+Interpreter::Interpreter(Program& program, ProcessorSyntax& settings, BuiltInValues& builtIns,
                          Diagnostics& diagnostics, AssemblingServices* services)
     : m_program(program),
       m_settings(settings),
@@ -238,3 +240,5 @@ void executeCommands(const InterfaceCommandSequence& commands, ExecutionContext&
         }
     }
 }
+
+}  // namespace valtoris

@@ -6,6 +6,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class AssemblingServices;
 class Diagnostics;
 class ExecutionContext;
@@ -15,7 +17,7 @@ class InterfaceCommandSequence;
 class InterfaceVariableSequence;
 class Program;
 class Replacement;
-class Settings;
+class ProcessorSyntax;
 class Variable;
 class VeskBlock;
 struct BuiltInValues;
@@ -38,7 +40,7 @@ public:
 
     // `services` may be null while no line is translated (only globals and init blocks run).
     // What the definition's code prints and counts goes to `diagnostics`.
-    Interpreter(Program& program, Settings& settings, BuiltInValues& builtIns,
+    Interpreter(Program& program, ProcessorSyntax& settings, BuiltInValues& builtIns,
                 Diagnostics& diagnostics, AssemblingServices* services = nullptr);
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -64,7 +66,7 @@ public:
 
     // For the nodes.
     Program& program() const { return m_program; }
-    Settings& settings() const { return m_settings; }
+    ProcessorSyntax& settings() const { return m_settings; }
     BuiltInValues& builtIns() const { return m_builtIns; }
     AssemblingServices* services() const { return m_services; }
     Diagnostics& diagnostics() const { return m_diagnostics; }
@@ -78,7 +80,7 @@ public:
     BinaryNumber callFunction(Function& function, const FunctionCall& call,
                               ExecutionContext& caller);
 
-    // Settings commands reset the record once per assembling, before the first one writes.
+    // ProcessorSyntax commands reset the record once per assembling, before the first one writes.
     bool takeSettingsReset();
 
 private:
@@ -93,7 +95,7 @@ private:
     void runInitBlock(Block* block);
 
     Program& m_program;
-    Settings& m_settings;
+    ProcessorSyntax& m_settings;
     BuiltInValues& m_builtIns;
     Diagnostics& m_diagnostics;
     AssemblingServices* m_services;
@@ -108,3 +110,5 @@ private:
 
 // Runs the commands of a body in order, stopping when one of them returns.
 void executeCommands(const InterfaceCommandSequence& commands, ExecutionContext& context);
+
+}  // namespace valtoris

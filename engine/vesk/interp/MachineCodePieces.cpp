@@ -3,6 +3,8 @@
 #include "vesk/front/AstReplacements.h"
 #include "base/Diagnostics.h"
 
+namespace valtoris {
+
 namespace {
 
 // Exactly `width` bits of the value; a declaration without a usable width gives no bits.
@@ -187,3 +189,5 @@ MachineCodeVESKBlock::MachineCodeVESKBlock(std::string name, std::string text)
     : MachineCodeBase(std::move(name)), m_text(std::move(text)) {
     setVeskBlock();
 }
+
+}  // namespace valtoris

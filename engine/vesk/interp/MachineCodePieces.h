@@ -6,6 +6,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class Diagnostics;
 class IndexReplacement;
 class Integer;
@@ -190,3 +192,5 @@ public:
 private:
     std::string m_text;
 };
+
+}  // namespace valtoris

@@ -7,6 +7,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class ExecutionContext;
 class FunctionCall;
 class MachineCodeBase;
@@ -28,3 +30,5 @@ BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpre
 
 // The current line's piece called `name`, or a runtime error.
 const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context);
+
+}  // namespace valtoris

@@ -1,7 +1,9 @@
 #include "vesk/interp/SettingsCommands.h"
 
 #include "vesk/front/AstCommands.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -146,7 +148,7 @@ std::string decodeSettingsString(const std::string& raw) {
     return text;
 }
 
-void applySettingsCommand(Settings& settings, SettingsCommand command,
+void applySettingsCommand(ProcessorSyntax& settings, SettingsCommand command,
                           const ConstantArguments& arguments, int line) {
     const bool hasNumber = !arguments.numbers().empty();
     const bool hasString = !arguments.strings().empty();
@@ -337,7 +339,7 @@ std::string markerFormViolation(const std::string& raw, bool suffix,
     return {};
 }
 
-SettingsLoadChecks::SettingsLoadChecks(Settings& settings, std::vector<std::string> baseKeywords)
+SettingsLoadChecks::SettingsLoadChecks(ProcessorSyntax& settings, std::vector<std::string> baseKeywords)
     : m_settings(settings), m_baseKeywords(std::move(baseKeywords)) {}
 
 std::string SettingsLoadChecks::checkAndApply(SettingsCommand command,
@@ -498,3 +500,5 @@ std::string SettingsLoadChecks::ownChecks(SettingsCommand command,
     }
     return {};
 }
+
+}  // namespace valtoris

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
+
 class ConstantArguments;
-class Settings;
+class ProcessorSyntax;
 
 // The settings commands of the `init` block: what each takes, what it writes into the
 // processor settings record, and the checks made when a definition is loaded. The checker
@@ -57,7 +59,7 @@ bool containsPair(const std::string& raw, char second);
 
 // Writes the command's value and line into the record. The arguments are taken as they are:
 // the kind and count are the caller's to check (a missing argument changes nothing).
-void applySettingsCommand(Settings& settings, SettingsCommand command,
+void applySettingsCommand(ProcessorSyntax& settings, SettingsCommand command,
                           const ConstantArguments& arguments, int line);
 
 // The label rules that base markers and macro signs are held to: "" for a legal label name,
@@ -75,7 +77,7 @@ std::string markerFormViolation(const std::string& raw, bool suffix,
 class SettingsLoadChecks {
 public:
     // `baseKeywords`: the keyword strings of the definition's group `base`.
-    SettingsLoadChecks(Settings& settings, std::vector<std::string> baseKeywords);
+    SettingsLoadChecks(ProcessorSyntax& settings, std::vector<std::string> baseKeywords);
 
     // Checks the argument kind and count, the command's own rules and the escape pairs that
     // belong to format strings only. Returns "" when the command passed and its value is in
@@ -86,7 +88,9 @@ public:
 private:
     std::string ownChecks(SettingsCommand command, const ConstantArguments& arguments) const;
 
-    Settings& m_settings;
+    ProcessorSyntax& m_settings;
     std::vector<std::string> m_baseKeywords;
     std::array<bool, kSettingsCommandCount> m_given{};
 };
+
+}  // namespace valtoris

@@ -4,10 +4,12 @@
 #include <cctype>
 
 #include "vesk/check/FormatText.h"
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -30,7 +32,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 // A failed settings command has no effect; checking goes on with the next command.
-void MyChecker::visitZadavanjePostavke(ZadavanjePostavke& node) {
+void DefinitionChecker::visitSettingsCommandCall(SettingsCommandCall& node) {
     checkElement([&] {
         const int line = node.line();
         if (m_context != BlockContext::Init) {
@@ -50,7 +52,7 @@ void MyChecker::visitZadavanjePostavke(ZadavanjePostavke& node) {
     });
 }
 
-std::vector<std::string> MyChecker::markers() const {
+std::vector<std::string> DefinitionChecker::markers() const {
     std::vector<std::string> all = m_settings.binaryMarkers;
     all.insert(all.end(), m_settings.decimalMarkers.begin(), m_settings.decimalMarkers.end());
     all.insert(all.end(), m_settings.hexadecimalMarkers.begin(),
@@ -59,15 +61,15 @@ std::vector<std::string> MyChecker::markers() const {
 }
 
 // The line of the last base-marker command, for rules about the markers as a whole.
-int MyChecker::markersLine() const {
+int DefinitionChecker::markersLine() const {
     return std::max({m_settings.binaryMarkersLine, m_settings.decimalMarkersLine,
                      m_settings.hexadecimalMarkersLine});
 }
 
 // Each rule is reported on its own; a rule about a value names the line of the command that
 // set it, and a rule about a missing value the line of the init block.
-void MyChecker::checkSettingsConsistency(int initLine) {
-    const Settings& s = m_settings;
+void DefinitionChecker::checkSettingsConsistency(int initLine) {
+    const ProcessorSyntax& s = m_settings;
     const std::vector<std::string> all = markers();
     const int markerLine = firstLine({markersLine(), initLine});
     const bool macroBegin = !s.macroBegin.empty();
@@ -155,8 +157,8 @@ void MyChecker::checkSettingsConsistency(int initLine) {
     }
 }
 
-void MyChecker::finalSettingsChecks() {
-    const Settings& s = m_settings;
+void DefinitionChecker::finalSettingsChecks() {
+    const ProcessorSyntax& s = m_settings;
     const Program& program = *m_tree;
 
     if (program.keywords() != nullptr) {
@@ -248,3 +250,5 @@ void MyChecker::finalSettingsChecks() {
         }
     }
 }
+
+}  // namespace valtoris

@@ -1,14 +1,16 @@
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
 
 #include "base/Diagnostics.h"
 #include <ostream>
 
 #include "vesk/check/FormatText.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/DefinitionContext.h"
 #include "base/CharClass.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/StringMask.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -54,20 +56,20 @@ std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
 
 // ---- Piece levels ----
 
-OriginalAssemblyLine::PieceLevels::PieceLevels() = default;
-OriginalAssemblyLine::PieceLevels::~PieceLevels() = default;
-OriginalAssemblyLine::PieceLevels::PieceLevels(const PieceLevels&) {}
-OriginalAssemblyLine::PieceLevels::PieceLevels(PieceLevels&&) noexcept = default;
-OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
+ProgramLine::PieceLevels::PieceLevels() = default;
+ProgramLine::PieceLevels::~PieceLevels() = default;
+ProgramLine::PieceLevels::PieceLevels(const PieceLevels&) {}
+ProgramLine::PieceLevels::PieceLevels(PieceLevels&&) noexcept = default;
+ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
     PieceLevels&&) noexcept = default;
 
-OriginalAssemblyLine::PieceLevels& OriginalAssemblyLine::PieceLevels::operator=(
+ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
     const PieceLevels&) {
     storage.reset();
     return *this;
 }
 
-OriginalAssemblyLine::PieceLevels::Levels& OriginalAssemblyLine::PieceLevels::made() {
+ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::made() {
     if (!storage) {
         storage = std::make_unique<Levels>();
         // Nested replacements are seldom deeper than this.
@@ -77,23 +79,23 @@ OriginalAssemblyLine::PieceLevels::Levels& OriginalAssemblyLine::PieceLevels::ma
     return *storage;
 }
 
-const std::vector<OriginalAssemblyLine::Pieces>& OriginalAssemblyLine::pieceLevels() const {
+const std::vector<ProgramLine::Pieces>& ProgramLine::pieceLevels() const {
     static const std::vector<Pieces> kNone;
     return m_pieces.storage ? m_pieces.storage->levels : kNone;
 }
 
-OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() {
+ProgramLine::Pieces& ProgramLine::currentPieces() {
     PieceLevels::Levels& levels = m_pieces.made();
     return levels.levels[levels.current];
 }
 
-const OriginalAssemblyLine::Pieces& OriginalAssemblyLine::currentPieces() const {
+const ProgramLine::Pieces& ProgramLine::currentPieces() const {
     static const Pieces kNone;
     const PieceLevels::Levels* levels = m_pieces.storage.get();
     return levels ? levels->levels[levels->current] : kNone;
 }
 
-void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
+void ProgramLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
     Pieces& pieces = currentPieces();
     // A format has a few operands: room for them at once instead of growing one by one.
     if (pieces.capacity() == 0) {
@@ -102,13 +104,13 @@ void OriginalAssemblyLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
     pieces.push_back(std::move(piece));
 }
 
-void OriginalAssemblyLine::clearCurrentPieceLevel() {
+void ProgramLine::clearCurrentPieceLevel() {
     if (PieceLevels::Levels* levels = m_pieces.storage.get()) {
         levels->levels[levels->current].clear();
     }
 }
 
-void OriginalAssemblyLine::raisePieceLevel() {
+void ProgramLine::raisePieceLevel() {
     PieceLevels::Levels& levels = m_pieces.made();
     ++levels.current;
     if (levels.levels.size() <= levels.current) {
@@ -117,7 +119,7 @@ void OriginalAssemblyLine::raisePieceLevel() {
     levels.levels[levels.current].clear();
 }
 
-void OriginalAssemblyLine::popPieceLevel() {
+void ProgramLine::popPieceLevel() {
     PieceLevels::Levels* levels = m_pieces.storage.get();
     if (!levels || levels->current == 0) {
         clearCurrentPieceLevel();
@@ -127,28 +129,28 @@ void OriginalAssemblyLine::popPieceLevel() {
     --levels->current;
 }
 
-void OriginalAssemblyLine::resetPieceLevels() {
+void ProgramLine::resetPieceLevels() {
     m_pieces.storage.reset();
 }
 
 // ---- Diagnostics ----
 
-void OriginalAssemblyLine::reportError(const std::string& message,
+void ProgramLine::reportError(const std::string& message,
                                        const std::string& positionWord) const {
     m_diagnostics->error(positionWord, rowNumberText(), macroRowNumberText(), message);
 }
 
-void OriginalAssemblyLine::reportFatal(const std::string& message) const {
+void ProgramLine::reportFatal(const std::string& message) const {
     m_diagnostics->fatalError("in", rowNumberText(), macroRowNumberText(), message);
 }
 
-void OriginalAssemblyLine::reportWarning(const std::string& message) const {
+void ProgramLine::reportWarning(const std::string& message) const {
     m_diagnostics->warning(rowNumberText(), macroRowNumberText(), message);
 }
 
 // ---- Preparation ----
 
-std::string OriginalAssemblyLine::cutComment(const std::string& text, char commentSign,
+std::string ProgramLine::cutComment(const std::string& text, char commentSign,
                                              int stringQuoteMode) const {
     char open = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -191,13 +193,13 @@ std::string OriginalAssemblyLine::cutComment(const std::string& text, char comme
     return text;
 }
 
-void OriginalAssemblyLine::prepare(const std::string& text, std::uint16_t row,
+void ProgramLine::prepare(const std::string& text, std::uint16_t row,
                                    Diagnostics& diagnostics, DefinitionContext& definition,
                                    int stringQuoteMode) {
     m_diagnostics = &diagnostics;
     // The definition context always carries a settings record, so the missing-settings fatal
     // error of older engines cannot arise here.
-    const Settings& settings = definition.settings();
+    const ProcessorSyntax& settings = definition.settings();
 
     assemblyLine = text;
     originalRowIndex = BinaryNumber::fromInt(row);
@@ -258,7 +260,7 @@ void OriginalAssemblyLine::prepare(const std::string& text, std::uint16_t row,
 
 // ---- Debugging ----
 
-void OriginalAssemblyLine::dump(std::ostream& out) const {
+void ProgramLine::dump(std::ostream& out) const {
     out << "Assembly line=" << assemblyLine << '\n';
     out << "Original row index =" << originalRowIndex.toDecimal() << '\n';
     out << "Macro row index=" << macroRowIndex.toDecimal() << '\n';
@@ -303,3 +305,5 @@ void OriginalAssemblyLine::dump(std::ostream& out) const {
     out << "Label field =" << labelField << '\n';
     out << "Instruction field=" << instructionField << '\n';
 }
+
+}  // namespace valtoris

@@ -1,10 +1,12 @@
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 
-Settings::Settings() {
+namespace valtoris {
+
+ProcessorSyntax::ProcessorSyntax() {
     reset();
 }
 
-void Settings::reset() {
+void ProcessorSyntax::reset() {
     processorName.clear();
     processorNameLine = 0;
     addressWidth = 0;
@@ -44,3 +46,5 @@ void Settings::reset() {
     wordsPerLine = 1;
     wordsPerLineLine = 0;
 }
+
+}  // namespace valtoris

@@ -1,12 +1,14 @@
-#include "translation/LabelTable.h"
+#include "translation/SymbolTable.h"
 
 #include "base/Diagnostics.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/BuiltInValues.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/DefinitionContext.h"
 #include "translation/KeywordComparison.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/ProgramLine.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -15,14 +17,14 @@ const std::string kInsertMethod =
 
 }  // namespace
 
-LabelTable::LabelTable(std::string name, int type, std::uint16_t expansionNumber,
+Symbol::Symbol(std::string name, int type, std::uint16_t expansionNumber,
                        BinaryNumber value)
     : m_name(std::move(name)),
       m_type(type),
       m_expansionNumber(expansionNumber),
       m_value(std::move(value)) {}
 
-std::string LabelTable::subjectText(int subject) {
+std::string Symbol::subjectText(int subject) {
     switch (subject) {
         case MacroReplacementSubject:
             return "The name of macro replacement";
@@ -41,7 +43,7 @@ std::string LabelTable::subjectText(int subject) {
     }
 }
 
-std::string LabelTable::operandKindText(const std::string& groupName) {
+std::string Symbol::operandKindText(const std::string& groupName) {
     if (groupName == "instructions") {
         return "instruction name";
     }
@@ -60,14 +62,14 @@ std::string LabelTable::operandKindText(const std::string& groupName) {
     return "keyword";
 }
 
-std::string LabelTable::reservedWordKindText(const std::string& groupName) {
+std::string Symbol::reservedWordKindText(const std::string& groupName) {
     // The message puts the kind right after "cannot be equal to ", so the plain keyword kind
     // brings its own leading blank.
     const std::string kind = operandKindText(groupName);
     return (kind == "keyword" ? " keyword" : kind) + " '";
 }
 
-const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
+const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
                                                        const BinaryNumber& macroRowIndex,
                                                        const BinaryNumber& originalRowIndex,
                                                        const DefinitionContext& definition,
@@ -87,7 +89,7 @@ const KeywordsGroup* LabelTable::findReservedWordGroup(const std::string& name,
     return group;
 }
 
-bool LabelTable::isReservedWord(const std::string& name, int subject,
+bool Symbol::isReservedWord(const std::string& name, int subject,
                                 const BinaryNumber& macroRowIndex,
                                 const BinaryNumber& originalRowIndex,
                                 const DefinitionContext& definition,
@@ -103,10 +105,10 @@ bool LabelTable::isReservedWord(const std::string& name, int subject,
     return true;
 }
 
-bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
+bool Symbol::enterLabelIfValid(const std::string& name,
                                                     const BinaryNumber& macroRowIndex,
                                                     const BinaryNumber& originalRowIndex,
-                                                    LabelTableList& list, int labelTypeMark,
+                                                    SymbolTable& list, int labelTypeMark,
                                                     int originRowMark,
                                                     DefinitionContext& definition,
                                                     Diagnostics& diagnostics,
@@ -114,13 +116,13 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
     int type = OrdinaryLabel;
     int subject = LabelSubject;
     switch (labelTypeMark) {
-        case OriginalAssemblyLine::NormalLabel:
+        case ProgramLine::NormalLabel:
             break;
-        case OriginalAssemblyLine::AutomaticLabel:
+        case ProgramLine::AutomaticLabel:
             type = AutomaticLabel;
             subject = AutomaticLabelSubject;
             break;
-        case OriginalAssemblyLine::ParameterLabel:
+        case ProgramLine::ParameterLabel:
             type = ParameterLabel;
             subject = ParameterLabelSubject;
             break;
@@ -128,7 +130,7 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
             return false;  // no label, or a macro name, which the macro passes entered
     }
 
-    if (const LabelTable* existing = list.find(name)) {
+    if (const Symbol* existing = list.find(name)) {
         const std::string line = originalRowIndex.toDecimal();
         const std::string macroLine = macroRowIndex.toDecimal();
         const int other = existing->type();
@@ -198,37 +200,37 @@ bool LabelTable::insertLabelInLabelTableListIfValid(const std::string& name,
         return false;
     }
     const BuiltInValues* builtIns = definition.builtIns();
-    list.append(LabelTable(name, type, static_cast<std::uint16_t>(originRowMark),
+    list.append(Symbol(name, type, static_cast<std::uint16_t>(originRowMark),
                            builtIns ? builtIns->asmLC : BinaryNumber()));
     return true;
 }
 
 // ---- The table ----
 
-LabelTable* LabelTableList::find(const std::string& name) {
+Symbol* SymbolTable::find(const std::string& name) {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : found->second;
 }
 
-const LabelTable* LabelTableList::find(const std::string& name) const {
+const Symbol* SymbolTable::find(const std::string& name) const {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : found->second;
 }
 
-LabelTable& LabelTableList::append(LabelTable entry) {
+Symbol& SymbolTable::append(Symbol entry) {
     m_entries.push_back(std::move(entry));
-    LabelTable& stored = m_entries.back();
+    Symbol& stored = m_entries.back();
     // Lookups find the first entry of a name, so a later one never replaces it in the index.
     m_index.emplace(stored.name(), &stored);
     return stored;
 }
 
-void LabelTableList::clear() {
+void SymbolTable::clear() {
     m_index.clear();
     m_entries.clear();
 }
 
-bool LabelTableList::registerMacroReplacement(const std::string& name,
+bool SymbolTable::registerMacroReplacement(const std::string& name,
                                               const BinaryNumber& macroRowIndex,
                                               const BinaryNumber& originalRowIndex,
                                               const DefinitionContext& definition,
@@ -243,16 +245,18 @@ bool LabelTableList::registerMacroReplacement(const std::string& name,
                               "')");
         return false;
     }
-    const LabelTable* existing = find(name);
-    if (existing && existing->type() == LabelTable::MacroReplacementName) {
+    const Symbol* existing = find(name);
+    if (existing && existing->type() == Symbol::MacroReplacementName) {
         diagnostics.error("in", line, macroLine,
                           "Redefinition of previously defined macro replacement '" + name + "'.");
         return false;
     }
-    if (LabelTable::isReservedWord(name, LabelTable::MacroReplacementSubject, macroRowIndex,
+    if (Symbol::isReservedWord(name, Symbol::MacroReplacementSubject, macroRowIndex,
                                    originalRowIndex, definition, diagnostics)) {
         return false;
     }
-    append(LabelTable(name, LabelTable::MacroReplacementName, 0, BinaryNumber()));
+    append(Symbol(name, Symbol::MacroReplacementName, 0, BinaryNumber()));
     return true;
 }
+
+}  // namespace valtoris

@@ -11,6 +11,8 @@
 #include "vesk/check/SignReplacementLengths.h"
 #include "vesk/front/Visitor.h"
 
+namespace valtoris {
+
 class AST;
 class DefinitionContext;
 class Diagnostics;
@@ -20,7 +22,7 @@ class FormatString;
 class InterfaceCommandSequence;
 class InterfaceVariableSequence;
 class Replacement;
-class Settings;
+class ProcessorSyntax;
 class SettingsLoadChecks;
 struct BuiltInInfo;
 
@@ -36,16 +38,16 @@ struct BuiltInInfo;
 // Assigning currentLabelValue in the globals or an init block leaves check() as a FatalError
 // carrying "Variable currentLabelValue cannot be used in initialization blocks!": it is not a
 // semantic error and is not counted; the driver prints it as "VESK-Fatal error: ...".
-class MyChecker : public Visitor {
+class DefinitionChecker : public Visitor {
 public:
     static constexpr int kSemanticErrorLimit = 10;
 
     // Semantic errors go to the definition error log of `diagnostics`.
-    MyChecker(DefinitionContext& definition, Diagnostics& diagnostics);
-    MyChecker(Program& tree, Settings& settings, Diagnostics& diagnostics);
-    ~MyChecker() override;
-    MyChecker(const MyChecker&) = delete;
-    MyChecker& operator=(const MyChecker&) = delete;
+    DefinitionChecker(DefinitionContext& definition, Diagnostics& diagnostics);
+    DefinitionChecker(Program& tree, ProcessorSyntax& settings, Diagnostics& diagnostics);
+    ~DefinitionChecker() override;
+    DefinitionChecker(const DefinitionChecker&) = delete;
+    DefinitionChecker& operator=(const DefinitionChecker&) = delete;
 
     // Resets the settings record and checks the whole tree once.
     void check();
@@ -73,7 +75,7 @@ public:
     void visitFunctionCall(FunctionCall& node) override;
     void visitPrintingFunction(PrintingFunction& node) override;
     void visitAssignment(Assignment& node) override;
-    void visitZadavanjePostavke(ZadavanjePostavke& node) override;
+    void visitSettingsCommandCall(SettingsCommandCall& node) override;
     void visitVeskCommandsBlock(VeskCommandsBlock& node) override;
     void visitFunction(Function& node) override;
     void visitInteger(Integer& node) override;
@@ -135,7 +137,7 @@ private:
     void checkArguments(const FunctionCall& call);
     void finalNameChecks();
 
-    // Settings.
+    // ProcessorSyntax.
     void checkSettingsConsistency(int line);
     void finalSettingsChecks();
     std::vector<std::string> markers() const;
@@ -159,7 +161,7 @@ private:
                        int translation) const;
 
     Program* m_tree;
-    Settings& m_settings;
+    ProcessorSyntax& m_settings;
     Diagnostics& m_diagnostics;
     std::unique_ptr<SemanticIdentificationTable> m_ids;
     std::unique_ptr<SemanticReplacementsTable> m_replacements;
@@ -178,3 +180,5 @@ private:
     std::set<const Replacement*> m_unresolved;
     int m_stringQuoteMode = 0;
 };
+
+}  // namespace valtoris

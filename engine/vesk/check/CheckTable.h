@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace valtoris {
+
 // Base of the checker's symbol tables. Scopes are opened and closed around the parts of a
 // definition that declare local names; the line is the one a refused call reports.
 class Diagnostics;
@@ -27,3 +29,5 @@ public:
     virtual ~Record() = default;
     virtual std::string getName() const = 0;
 };
+
+}  // namespace valtoris

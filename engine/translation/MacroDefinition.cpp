@@ -1,11 +1,13 @@
-#include "translation/MacroReplTable.h"
+#include "translation/MacroDefinition.h"
 
 #include <algorithm>
 
 #include "vesk/check/FormatText.h"
-#include "translation/LabelTable.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/SymbolTable.h"
+#include "translation/ProgramLine.h"
 #include "translation/StringMask.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -70,30 +72,30 @@ std::string substituteOutsideStrings(
     return current;
 }
 
-MacroReplTable::MacroReplTable(std::string name) : m_name(std::move(name)) {}
+MacroDefinition::MacroDefinition(std::string name) : m_name(std::move(name)) {}
 
-void MacroReplTable::addParameter(std::string name) {
+void MacroDefinition::addParameter(std::string name) {
     m_parameters.push_back({std::move(name), {}});
 }
 
-void MacroReplTable::addAutomaticLabel(std::string label) {
+void MacroDefinition::addAutomaticLabel(std::string label) {
     m_automaticLabels.push_back({std::move(label), {}});
 }
 
-void MacroReplTable::addBodyLine(const OriginalAssemblyLine& line) {
+void MacroDefinition::addBodyLine(const ProgramLine& line) {
     m_body.push_back(&line);
 }
 
-void MacroReplTable::setEndLine(const OriginalAssemblyLine& line) {
+void MacroDefinition::setEndLine(const ProgramLine& line) {
     m_endLine = &line;
 }
 
-bool MacroReplTable::isParameter(const std::string& name) const {
+bool MacroDefinition::isParameter(const std::string& name) const {
     return std::any_of(m_parameters.begin(), m_parameters.end(),
                        [&](const Parameter& p) { return p.name == name; });
 }
 
-std::string MacroReplTable::finalName(const std::string& label, unsigned expansionNumber) {
+std::string MacroDefinition::finalName(const std::string& label, unsigned expansionNumber) {
     std::string number = std::to_string(expansionNumber);
     if (number.size() < 3) {
         number.insert(0, 3 - number.size(), '0');
@@ -101,20 +103,20 @@ std::string MacroReplTable::finalName(const std::string& label, unsigned expansi
     return "__" + label + "_" + number;
 }
 
-void MacroReplTable::nameAutomaticLabels(unsigned expansionNumber) {
+void MacroDefinition::nameAutomaticLabels(unsigned expansionNumber) {
     for (AutomaticLabel& automatic : m_automaticLabels) {
         automatic.finalName = finalName(automatic.label, expansionNumber);
     }
 }
 
-void MacroReplTable::clearArguments() {
+void MacroDefinition::clearArguments() {
     for (Parameter& parameter : m_parameters) {
         parameter.argument.clear();
     }
 }
 
-bool MacroReplTable::takeArguments(const OriginalAssemblyLine& call,
-                                   const LabelTableList& macroNames, char prefix,
+bool MacroDefinition::takeArguments(const ProgramLine& call,
+                                   const SymbolTable& macroNames, char prefix,
                                    int stringQuoteMode) {
     const std::string& field = call.instructionField;
     // The operation word is this macro's name, between the leading blank and one blank.
@@ -155,8 +157,8 @@ bool MacroReplTable::takeArguments(const OriginalAssemblyLine& call,
         } else if (prefix != '\0' && piece.find(prefix) != std::string::npos) {
             fault = "Macro argument \"" + piece + "\" cannot contain macro-prefix char \"" +
                     std::string(1, prefix) + "\".";
-        } else if (const LabelTable* entry = macroNames.find(piece);
-                   entry && entry->type() == LabelTable::MacroReplacementName) {
+        } else if (const Symbol* entry = macroNames.find(piece);
+                   entry && entry->type() == Symbol::MacroReplacementName) {
             fault = "Macro argument \"" + piece + "\" cannot have the same name as its macro.";
         } else {
             const auto quote = std::find_if(piece.begin(), piece.end(), [&](char c) {
@@ -193,15 +195,15 @@ bool MacroReplTable::takeArguments(const OriginalAssemblyLine& call,
     return accepted;
 }
 
-std::string MacroReplTable::expandedLabel(const OriginalAssemblyLine& bodyLine) const {
+std::string MacroDefinition::expandedLabel(const ProgramLine& bodyLine) const {
     const std::string& label = bodyLine.labelField;
-    if (bodyLine.labelFieldType == OriginalAssemblyLine::AutomaticLabel) {
+    if (bodyLine.labelFieldType == ProgramLine::AutomaticLabel) {
         for (const AutomaticLabel& automatic : m_automaticLabels) {
             if (automatic.label == label) {
                 return automatic.finalName;
             }
         }
-    } else if (bodyLine.labelFieldType == OriginalAssemblyLine::ParameterLabel) {
+    } else if (bodyLine.labelFieldType == ProgramLine::ParameterLabel) {
         for (const Parameter& parameter : m_parameters) {
             if (parameter.name == label) {
                 return parameter.argument;
@@ -211,7 +213,7 @@ std::string MacroReplTable::expandedLabel(const OriginalAssemblyLine& bodyLine) 
     return label;
 }
 
-std::string MacroReplTable::expandedInstructionField(const std::string& field,
+std::string MacroDefinition::expandedInstructionField(const std::string& field,
                                                      int stringQuoteMode) const {
     std::vector<std::pair<std::string, std::string>> replacements;
     replacements.reserve(m_automaticLabels.size() + m_parameters.size());
@@ -223,3 +225,5 @@ std::string MacroReplTable::expandedInstructionField(const std::string& field,
     }
     return substituteOutsideStrings(field, replacements, stringQuoteMode);
 }
+
+}  // namespace valtoris

@@ -1,10 +1,12 @@
 // The rules of VESK commands and expressions: where built-ins may be used, what a call and an
 // assignment may name, and what each name in an expression resolves to.
 #include "vesk/check/BuiltInNames.h"
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/SettingsCommands.h"
 #include "base/Exceptions.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -19,7 +21,7 @@ bool isBitFunction(const std::string& name) {
 
 }  // namespace
 
-void MyChecker::visitOperatorExpression(Expression& node) {
+void DefinitionChecker::visitOperatorExpression(Expression& node) {
     for (std::size_t i = 0; i < node.operandCount(); ++i) {
         if (Expression* operand = node.operand(i)) {
             operand->accept(*this);
@@ -27,7 +29,7 @@ void MyChecker::visitOperatorExpression(Expression& node) {
     }
 }
 
-void MyChecker::visitAtom(Atom& node) {
+void DefinitionChecker::visitAtom(Atom& node) {
     switch (node.kind()) {
         case Atom::Kind::Constant:
             return;
@@ -45,7 +47,7 @@ void MyChecker::visitAtom(Atom& node) {
 
 // A replacement used by VESK code is the one the format string on the left calls by that
 // name; a name that is nothing else is taken for such a call, misspelled or not.
-Replacement* MyChecker::calledReplacement(int line, const std::string& name) {
+Replacement* DefinitionChecker::calledReplacement(int line, const std::string& name) {
     Replacement* called = m_context == BlockContext::MachineCode && m_format != nullptr
                               ? m_format->findCalledReplacement(name)
                               : nullptr;
@@ -62,7 +64,7 @@ Replacement* MyChecker::calledReplacement(int line, const std::string& name) {
 
 // The value of a sign replacement in VESK code is its machine code read as a number, so its
 // length must be declared as one plain number.
-void MyChecker::checkReplacementInVeskBlock(int line, const std::string& name,
+void DefinitionChecker::checkReplacementInVeskBlock(int line, const std::string& name,
                                             Replacement& replacement, int translation) {
     if (replacement.replacementKind() != ReplacementKind::Sign) {
         return;
@@ -83,7 +85,7 @@ void MyChecker::checkReplacementInVeskBlock(int line, const std::string& name,
     }
 }
 
-void MyChecker::resolveName(Atom& atom) {
+void DefinitionChecker::resolveName(Atom& atom) {
     const std::string& name = atom.name();
     Declaration* declaration = m_ids->lookup(name);
     if (declaration != nullptr) {
@@ -107,7 +109,7 @@ void MyChecker::resolveName(Atom& atom) {
     atom.resolveToReplacement(replacement);
 }
 
-void MyChecker::resolveIndexedReplacement(Atom& atom) {
+void DefinitionChecker::resolveIndexedReplacement(Atom& atom) {
     Replacement* replacement = calledReplacement(atom.line(), atom.name());
     const ReplacementName* reference = atom.indexedReplacement();
     const long long index =
@@ -117,7 +119,7 @@ void MyChecker::resolveIndexedReplacement(Atom& atom) {
     atom.resolveToReplacement(replacement);
 }
 
-void MyChecker::checkArguments(const FunctionCall& call) {
+void DefinitionChecker::checkArguments(const FunctionCall& call) {
     for (const auto& argument : call.arguments()) {
         if (argument != nullptr) {
             argument->accept(*this);
@@ -125,7 +127,7 @@ void MyChecker::checkArguments(const FunctionCall& call) {
     }
 }
 
-void MyChecker::checkCallInExpression(Atom& atom) {
+void DefinitionChecker::checkCallInExpression(Atom& atom) {
     FunctionCall* call = atom.call();
     if (call == nullptr) {
         return;
@@ -165,7 +167,7 @@ void MyChecker::checkCallInExpression(Atom& atom) {
 
 // Whether the argument is the plain name of a replacement of the kind the format on the left
 // calls; such an argument is resolved here.
-bool MyChecker::replacementArgument(Expression* argument, ReplacementKind kind) {
+bool DefinitionChecker::replacementArgument(Expression* argument, ReplacementKind kind) {
     auto* atom = dynamic_cast<Atom*>(argument);
     if (atom == nullptr || atom->kind() != Atom::Kind::Name ||
         m_ids->lookup(atom->name()) != nullptr) {
@@ -179,7 +181,7 @@ bool MyChecker::replacementArgument(Expression* argument, ReplacementKind kind) 
     return true;
 }
 
-void MyChecker::checkBuiltInInExpression(Atom& atom, const BuiltInInfo& builtIn) {
+void DefinitionChecker::checkBuiltInInExpression(Atom& atom, const BuiltInInfo& builtIn) {
     const FunctionCall& call = *atom.call();
     const std::string name = builtIn.name;
     const int line = atom.line();
@@ -247,7 +249,7 @@ void MyChecker::checkBuiltInInExpression(Atom& atom, const BuiltInInfo& builtIn)
     }
 }
 
-void MyChecker::visitIfCommand(IfCommand& node) {
+void DefinitionChecker::visitIfCommand(IfCommand& node) {
     if (node.condition() == nullptr) {
         fail(node.line(), "condition is not set!");
     }
@@ -261,7 +263,7 @@ void MyChecker::visitIfCommand(IfCommand& node) {
     }
 }
 
-void MyChecker::visitWhileCommand(WhileCommand& node) {
+void DefinitionChecker::visitWhileCommand(WhileCommand& node) {
     if (node.condition() == nullptr) {
         fail(node.line(), "condition is not set!");
     }
@@ -272,7 +274,7 @@ void MyChecker::visitWhileCommand(WhileCommand& node) {
     node.body()->accept(*this);
 }
 
-void MyChecker::visitReturnCommand(ReturnCommand& node) {
+void DefinitionChecker::visitReturnCommand(ReturnCommand& node) {
     const bool intFunction =
         m_context == BlockContext::Function && m_function != nullptr && m_function->returnsValue();
     if (intFunction && node.expression() == nullptr) {
@@ -287,7 +289,7 @@ void MyChecker::visitReturnCommand(ReturnCommand& node) {
 }
 
 // A call standing as a command: only functions that return nothing.
-void MyChecker::visitFunctionCall(FunctionCall& node) {
+void DefinitionChecker::visitFunctionCall(FunctionCall& node) {
     const int line = node.line();
     Declaration* declaration = m_ids->lookup(node.name());
     if (auto* function = dynamic_cast<Function*>(declaration)) {
@@ -319,7 +321,7 @@ void MyChecker::visitFunctionCall(FunctionCall& node) {
     checkArguments(node);
 }
 
-void MyChecker::visitPrintingFunction(PrintingFunction& node) {
+void DefinitionChecker::visitPrintingFunction(PrintingFunction& node) {
     const int line = node.line();
     const std::string& name = node.name();
     Declaration* declaration = m_ids->lookup(name);
@@ -359,7 +361,7 @@ void MyChecker::visitPrintingFunction(PrintingFunction& node) {
     }
 }
 
-void MyChecker::visitAssignment(Assignment& node) {
+void DefinitionChecker::visitAssignment(Assignment& node) {
     const int line = node.line();
     const std::string& target = node.target();
     Declaration* declaration = m_ids->lookup(target);
@@ -381,6 +383,8 @@ void MyChecker::visitAssignment(Assignment& node) {
     }
 }
 
-void MyChecker::visitVeskCommandsBlock(VeskCommandsBlock& node) {
+void DefinitionChecker::visitVeskCommandsBlock(VeskCommandsBlock& node) {
     checkCommands(node);
 }
+
+}  // namespace valtoris

@@ -1,7 +1,9 @@
 // Machine-code templates: bit streams, replacement calls with their translation and bit
 // selections, and the VESK blocks inside them.
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -17,13 +19,13 @@ int selectedByName(const SignReplacement& sign, const std::string& name) {
 
 }  // namespace
 
-void MyChecker::visitMachineCode(MachineCode& node) {
+void DefinitionChecker::visitMachineCode(MachineCode& node) {
     for (const auto& piece : node.pieces()) {
         piece->accept(*this);
     }
 }
 
-void MyChecker::visitBitStream(BitStream& node) {
+void DefinitionChecker::visitBitStream(BitStream& node) {
     if (m_format == nullptr) {
         fail(node.line(), "something strange, parent format is not defined?");
     }
@@ -50,7 +52,7 @@ void MyChecker::visitBitStream(BitStream& node) {
 
 // VESK code of a machine code: a local scope of its own; it may use the replacements that
 // the format string on the left calls.
-void MyChecker::visitVeskBlock(VeskBlock& node) {
+void DefinitionChecker::visitVeskBlock(VeskBlock& node) {
     const BlockContext context = m_context;
     Function* function = m_function;
     m_context = BlockContext::MachineCode;
@@ -63,7 +65,7 @@ void MyChecker::visitVeskBlock(VeskBlock& node) {
     m_function = function;
 }
 
-void MyChecker::visitReplacementName(ReplacementName& node) {
+void DefinitionChecker::visitReplacementName(ReplacementName& node) {
     const int line = node.line();
     if (m_format == nullptr) {
         fail(line, "something strange, parent format is not defined?");
@@ -93,7 +95,7 @@ void MyChecker::visitReplacementName(ReplacementName& node) {
     }
 }
 
-void MyChecker::checkNumberBits(const ReplacementName& reference, long long width) const {
+void DefinitionChecker::checkNumberBits(const ReplacementName& reference, long long width) const {
     const int line = reference.line();
     const long long lower = SignReplacementLengths::bitNumber(reference.lowerBit());
     const long long higher = SignReplacementLengths::bitNumber(reference.higherBit());
@@ -111,7 +113,7 @@ void MyChecker::checkNumberBits(const ReplacementName& reference, long long widt
     }
 }
 
-void MyChecker::checkSignSelection(const ReplacementName& reference, const SignReplacement& sign,
+void DefinitionChecker::checkSignSelection(const ReplacementName& reference, const SignReplacement& sign,
                                    int& translation) const {
     const int line = reference.line();
     const int ways = sign.translationCount();
@@ -163,7 +165,7 @@ void MyChecker::checkSignSelection(const ReplacementName& reference, const SignR
 // Bits of a sign replacement come out of the machine code of its selected translation, which
 // must be one stream of a known length: the declared one, which every format must then have,
 // or else the length of each format's own machine code.
-void MyChecker::checkSignBits(const ReplacementName& reference, const SignReplacement& sign,
+void DefinitionChecker::checkSignBits(const ReplacementName& reference, const SignReplacement& sign,
                               int translation) const {
     const int line = reference.line();
     const std::string& name = reference.name();
@@ -222,3 +224,5 @@ void MyChecker::checkSignBits(const ReplacementName& reference, const SignReplac
         }
     }
 }
+
+}  // namespace valtoris

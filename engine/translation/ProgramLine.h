@@ -9,6 +9,8 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class DefinitionContext;
 class Diagnostics;
 class FormatString;
@@ -18,7 +20,7 @@ class Integer;
 class MachineCodeBase;
 class RealNumber;
 class Replacement;
-class Settings;
+class ProcessorSyntax;
 class SignReplacement;
 class StringReplacement;
 struct MatchState;
@@ -29,7 +31,7 @@ struct MatchState;
 // The phases read and write the data fields directly; the behaviour is spread over several
 // files: preparation and the piece levels here, the label name rules in LabelNameRules.cpp,
 // and the recognisers and format matching in their own files.
-class OriginalAssemblyLine {
+class ProgramLine {
 public:
     // Label field type marks.
     enum LabelType {
@@ -52,14 +54,14 @@ public:
     using Pieces = std::vector<std::unique_ptr<MachineCodeBase>>;
 
     // A copy takes every field but no pieces (see PieceLevels).
-    OriginalAssemblyLine() = default;
+    ProgramLine() = default;
     // A line that reports to `diagnostics` (prepare sets them too).
-    explicit OriginalAssemblyLine(Diagnostics& diagnostics) : m_diagnostics(&diagnostics) {}
-    ~OriginalAssemblyLine() = default;
-    OriginalAssemblyLine(const OriginalAssemblyLine&) = default;
-    OriginalAssemblyLine& operator=(const OriginalAssemblyLine&) = default;
-    OriginalAssemblyLine(OriginalAssemblyLine&&) = default;
-    OriginalAssemblyLine& operator=(OriginalAssemblyLine&&) = default;
+    explicit ProgramLine(Diagnostics& diagnostics) : m_diagnostics(&diagnostics) {}
+    ~ProgramLine() = default;
+    ProgramLine(const ProgramLine&) = default;
+    ProgramLine& operator=(const ProgramLine&) = default;
+    ProgramLine(ProgramLine&&) = default;
+    ProgramLine& operator=(ProgramLine&&) = default;
 
     // ---- Preparation (the program reader, once per line) ----
 
@@ -75,7 +77,7 @@ public:
 
     // The check of the first assembly pass, by the label field type mark. False (after
     // reporting) when the label must not be entered.
-    bool validateLabelNameLexicalAndLength(const Settings& settings) const;
+    bool validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const;
 
     // ---- Literal recognisers (LiteralRecognisers.cpp) ----
 
@@ -174,7 +176,7 @@ public:
 
 private:
     std::string cutComment(const std::string& text, char commentSign, int stringQuoteMode) const;
-    bool checkLabelWhenPrepared(const Settings& settings) const;
+    bool checkLabelWhenPrepared(const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.
     bool matchSignReplacement(const std::string& text, std::size_t& position,
                               const SignReplacement& sign, MatchState& state,
@@ -208,3 +210,5 @@ private:
     PieceLevels m_pieces;
     Diagnostics* m_diagnostics = nullptr;
 };
+
+}  // namespace valtoris

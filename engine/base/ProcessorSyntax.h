@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+namespace valtoris {
 
 // The processor settings record of a loaded definition: the sizes of the target and the
 // lexical conventions of its assembly language, as the settings commands of the `init` block
 // set them. A plain record: every value sits beside the definition line of the command that
 // set it (0 while it holds its default), which the checker's messages name.
-class Settings {
+class ProcessorSyntax {
 public:
-    Settings();
+    ProcessorSyntax();
 
     // Back to the defaults, all lines 0.
     void reset();
@@ -57,3 +58,5 @@ public:
     int wordsPerLine;
     int wordsPerLineLine;
 };
+
+}  // namespace valtoris

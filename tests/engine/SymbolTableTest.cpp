@@ -4,12 +4,14 @@
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
-#include "translation/LabelTable.h"
-#include "translation/OriginalAssemblyLine.h"
+#include "translation/SymbolTable.h"
+#include "translation/ProgramLine.h"
+
+using namespace valtoris;
 
 namespace {
 
-using Line = OriginalAssemblyLine;
+using Line = ProgramLine;
 
 const char* const kKeywords = R"(init {}
 integers { imm(8); }
@@ -25,7 +27,7 @@ reserved_words {
 instructions { "NOP" = 00000000 }
 )";
 
-class LabelTableTest : public AssemblingFixture {
+class SymbolTableTest : public AssemblingFixture {
 protected:
     void SetUp() override {
         AssemblingFixture::SetUp();
@@ -35,7 +37,7 @@ protected:
     // Inserts `name` as the label of line `row` (a file row unless `macroRow` is set).
     bool insert(const std::string& name, int row, int typeMark = Line::NormalLabel,
                 int originMark = 0, int macroRow = 0) {
-        return LabelTable::insertLabelInLabelTableListIfValid(name, BinaryNumber::fromInt(macroRow),
+        return Symbol::enterLabelIfValid(name, BinaryNumber::fromInt(macroRow),
                                                               BinaryNumber::fromInt(row), table,
                                                               typeMark, originMark, *definition,
                                                               diagnostics);
@@ -45,29 +47,29 @@ protected:
         return "Error in line " + std::to_string(row) + ": " + message + "\n";
     }
 
-    LabelTableList table;
+    SymbolTable table;
 };
 
-TEST_F(LabelTableTest, EntriesTakeTypeExpansionAndLocationCounter) {
+TEST_F(SymbolTableTest, EntriesTakeTypeExpansionAndLocationCounter) {
     EXPECT_TRUE(insert("LOOP", 1));
     EXPECT_TRUE(insert("__L_003", 2, Line::AutomaticLabel, 3));
     EXPECT_TRUE(insert("ARG", 3, Line::ParameterLabel, 4));
     EXPECT_FALSE(insert("", 4, Line::EmptyLabel));
     EXPECT_EQ(table.size(), 3u);
 
-    const LabelTable* loop = table.find("LOOP");
+    const Symbol* loop = table.find("LOOP");
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(loop->type(), LabelTable::OrdinaryLabel);
+    EXPECT_EQ(loop->type(), Symbol::OrdinaryLabel);
     EXPECT_EQ(loop->expansionNumber(), 0);
     EXPECT_EQ(loop->value().toInt32(), 0x40);
-    EXPECT_EQ(table.find("__L_003")->type(), LabelTable::AutomaticLabel);
+    EXPECT_EQ(table.find("__L_003")->type(), Symbol::AutomaticLabel);
     EXPECT_EQ(table.find("__L_003")->expansionNumber(), 3);
-    EXPECT_EQ(table.find("ARG")->type(), LabelTable::ParameterLabel);
+    EXPECT_EQ(table.find("ARG")->type(), Symbol::ParameterLabel);
     EXPECT_EQ(table.find("loop"), nullptr);  // names compare byte for byte
     EXPECT_EQ(console.all, "");
 }
 
-TEST_F(LabelTableTest, SecondDefinitionIsRefusedAndTheFirstKeepsItsValue) {
+TEST_F(SymbolTableTest, SecondDefinitionIsRefusedAndTheFirstKeepsItsValue) {
     EXPECT_TRUE(insert("LOOP", 1));
     definition->builtIns()->asmLC = BinaryNumber::fromInt(0x99);
     EXPECT_FALSE(insert("LOOP", 5));
@@ -80,7 +82,7 @@ TEST_F(LabelTableTest, SecondDefinitionIsRefusedAndTheFirstKeepsItsValue) {
     EXPECT_EQ(counter.toInt32(), 1);
 }
 
-TEST_F(LabelTableTest, CollisionsByNewLabelKindAndExistingEntryType) {
+TEST_F(SymbolTableTest, CollisionsByNewLabelKindAndExistingEntryType) {
     const std::string method =
         "Fatal error: Look at the method \"LabelTable::insertLabelInLabelTableListIfValid\".";
     const struct {
@@ -89,36 +91,36 @@ TEST_F(LabelTableTest, CollisionsByNewLabelKindAndExistingEntryType) {
         bool fatal;
         std::string message;
     } cases[] = {
-        {Line::NormalLabel, LabelTable::MacroReplacementName, false,
+        {Line::NormalLabel, Symbol::MacroReplacementName, false,
          "The name of label cannot be equal to the name of macro replacement.\n(Label name: 'X')"},
-        {Line::NormalLabel, LabelTable::ParameterLabel, false,
+        {Line::NormalLabel, Symbol::ParameterLabel, false,
          "The name of label cannot be equal to the final name of label defined by macro "
          "argument.\n(Label name: 'X')"},
-        {Line::NormalLabel, LabelTable::AutomaticLabel, true,
+        {Line::NormalLabel, Symbol::AutomaticLabel, true,
          method + "The name of ordinary label that is inserting in label table is equal to the "
                   "final name of automatic label. (1st assembly pass)"},
-        {Line::ParameterLabel, LabelTable::OrdinaryLabel, false,
+        {Line::ParameterLabel, Symbol::OrdinaryLabel, false,
          "Label 'X' (defined by macro parameter) cannot be equal to another label."},
-        {Line::ParameterLabel, LabelTable::ParameterLabel, false,
+        {Line::ParameterLabel, Symbol::ParameterLabel, false,
          "Label 'X' (defined by macro parameter) cannot be equal to another label defined by "
          "macro parameter."},
-        {Line::ParameterLabel, LabelTable::MacroReplacementName, true,
+        {Line::ParameterLabel, Symbol::MacroReplacementName, true,
          method + "The final name of macro parameter (argument) given label is equal to the name "
                   "of macro replacement. (1st assembly pass)"},
-        {Line::ParameterLabel, LabelTable::AutomaticLabel, true,
+        {Line::ParameterLabel, Symbol::AutomaticLabel, true,
          method + "The final name of macro parameter given label that is inserting in label "
                   "table is equal to the finalname of automatic label. (1st assembly pass)"},
-        {Line::AutomaticLabel, LabelTable::OrdinaryLabel, true,
+        {Line::AutomaticLabel, Symbol::OrdinaryLabel, true,
          method + "The name of automatic label that is inserting in label table is equal to the "
                   "name of some other label or macro replacement. (1st assembly pass)"},
-        {Line::AutomaticLabel, LabelTable::MacroReplacementName, true,
+        {Line::AutomaticLabel, Symbol::MacroReplacementName, true,
          method + "The name of automatic label that is inserting in label table is equal to the "
                   "name of some other label or macro replacement. (1st assembly pass)"},
     };
     for (const auto& c : cases) {
         table.clear();
         console.clear();
-        table.append(LabelTable("X", c.existingType, 0, BinaryNumber::fromInt(7)));
+        table.append(Symbol("X", c.existingType, 0, BinaryNumber::fromInt(7)));
         if (c.fatal) {
             EXPECT_THROW(insert("X", 2, c.newMark, 1, 9), AsmFatalError) << c.message;
         } else {
@@ -132,7 +134,7 @@ TEST_F(LabelTableTest, CollisionsByNewLabelKindAndExistingEntryType) {
     }
 }
 
-TEST_F(LabelTableTest, ReservedWordsAreRefusedWithTheirKind) {
+TEST_F(SymbolTableTest, ReservedWordsAreRefusedWithTheirKind) {
     parseDefinition(kKeywords);
     const struct {
         std::string name;
@@ -172,7 +174,7 @@ TEST_F(LabelTableTest, ReservedWordsAreRefusedWithTheirKind) {
     }
 }
 
-TEST_F(LabelTableTest, IgnoreCaseComparesKeywordsInUpperCase) {
+TEST_F(SymbolTableTest, IgnoreCaseComparesKeywordsInUpperCase) {
     parseDefinition(
         "init {}\nreserved_words { instructions { \"add\" } }\n"
         "instructions { \"NOP\" = 0 }");
@@ -184,15 +186,15 @@ TEST_F(LabelTableTest, IgnoreCaseComparesKeywordsInUpperCase) {
               errorAt(2, "The name of label cannot be equal to instruction name 'ADD'."));
 }
 
-TEST_F(LabelTableTest, OperandKindTexts) {
-    EXPECT_EQ(LabelTable::operandKindText("registers"), "register name");
-    EXPECT_EQ(LabelTable::operandKindText("macro"), "macro-begin/macro-end keyword");
-    EXPECT_EQ(LabelTable::operandKindText("mine"), "keyword");
-    EXPECT_EQ(LabelTable::reservedWordKindText("macro"), "macro-begin/macro-end keyword '");
-    EXPECT_EQ(LabelTable::reservedWordKindText("other"), " keyword '");
+TEST_F(SymbolTableTest, OperandKindTexts) {
+    EXPECT_EQ(Symbol::operandKindText("registers"), "register name");
+    EXPECT_EQ(Symbol::operandKindText("macro"), "macro-begin/macro-end keyword");
+    EXPECT_EQ(Symbol::operandKindText("mine"), "keyword");
+    EXPECT_EQ(Symbol::reservedWordKindText("macro"), "macro-begin/macro-end keyword '");
+    EXPECT_EQ(Symbol::reservedWordKindText("other"), " keyword '");
 }
 
-TEST_F(LabelTableTest, BrokenKeywordFormatsAreFatal) {
+TEST_F(SymbolTableTest, BrokenKeywordFormatsAreFatal) {
     const std::string wrong = "Fatal error: The VESK keywords block is wrong! ";
     const struct {
         std::string groups;
@@ -226,7 +228,7 @@ TEST_F(LabelTableTest, BrokenKeywordFormatsAreFatal) {
     EXPECT_EQ(counter.toInt32(), 0);
 }
 
-TEST_F(LabelTableTest, MacroReplacementRegistration) {
+TEST_F(SymbolTableTest, MacroReplacementRegistration) {
     parseDefinition(kKeywords);
     settings().macroParameterPrefix = '%';
     const BinaryNumber zero;
@@ -250,8 +252,8 @@ TEST_F(LabelTableTest, MacroReplacementRegistration) {
                           "The name of macro replacement cannot be equal to instruction name "
                           "'NOP'."));
     ASSERT_EQ(table.size(), 1u);
-    const LabelTable* push = table.find("PUSH");
-    EXPECT_EQ(push->type(), LabelTable::MacroReplacementName);
+    const Symbol* push = table.find("PUSH");
+    EXPECT_EQ(push->type(), Symbol::MacroReplacementName);
     EXPECT_EQ(push->expansionNumber(), 0);
     EXPECT_TRUE(push->value().isZero());
 

@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
+namespace valtoris {
 
-class LabelTableList;
-class OriginalAssemblyLine;
+class SymbolTable;
+class ProgramLine;
 
 // How far macro expansion may go. A macro that calls itself, directly or through other
 // macros, would otherwise grow the program without end; the expansion counter is 16 bits wide,
@@ -22,7 +23,7 @@ constexpr std::size_t kMaxExpandedLines = std::size_t(1) << 19;
 // references to its body and end lines, which stay in the line list. Between expansions the
 // argument texts are empty; the final names of the automatic labels are those of the last
 // expansion.
-class MacroReplTable {
+class MacroDefinition {
 public:
     struct Parameter {
         std::string name;
@@ -33,18 +34,18 @@ public:
         std::string finalName;
     };
 
-    explicit MacroReplTable(std::string name);
+    explicit MacroDefinition(std::string name);
 
     const std::string& name() const { return m_name; }
     const std::vector<Parameter>& parameters() const { return m_parameters; }
     const std::vector<AutomaticLabel>& automaticLabels() const { return m_automaticLabels; }
-    const std::vector<const OriginalAssemblyLine*>& body() const { return m_body; }
-    const OriginalAssemblyLine* endLine() const { return m_endLine; }
+    const std::vector<const ProgramLine*>& body() const { return m_body; }
+    const ProgramLine* endLine() const { return m_endLine; }
 
     void addParameter(std::string name);
     void addAutomaticLabel(std::string label);
-    void addBodyLine(const OriginalAssemblyLine& line);
-    void setEndLine(const OriginalAssemblyLine& line);
+    void addBodyLine(const ProgramLine& line);
+    void setEndLine(const ProgramLine& line);
 
     bool isParameter(const std::string& name) const;
 
@@ -56,21 +57,21 @@ public:
     // operation word), reporting every fault in the call line. On success each parameter
     // holds its argument. `macroNames` tells which arguments name a macro; `prefix` is the
     // macro-parameter prefix ('\0' for none) and `stringQuoteMode` that of the program file.
-    bool takeArguments(const OriginalAssemblyLine& call, const LabelTableList& macroNames,
+    bool takeArguments(const ProgramLine& call, const SymbolTable& macroNames,
                        char prefix, int stringQuoteMode);
     void clearArguments();
 
     // The label and the instruction field of the copy of a body line made by the expansion
     // in progress.
-    std::string expandedLabel(const OriginalAssemblyLine& bodyLine) const;
+    std::string expandedLabel(const ProgramLine& bodyLine) const;
     std::string expandedInstructionField(const std::string& field, int stringQuoteMode) const;
 
 private:
     std::string m_name;
     std::vector<Parameter> m_parameters;
     std::vector<AutomaticLabel> m_automaticLabels;
-    std::vector<const OriginalAssemblyLine*> m_body;
-    const OriginalAssemblyLine* m_endLine = nullptr;
+    std::vector<const ProgramLine*> m_body;
+    const ProgramLine* m_endLine = nullptr;
 };
 
 // Replaces, name by name in the order given, every occurrence of the name that stands outside
@@ -81,3 +82,5 @@ private:
 std::string substituteOutsideStrings(
     const std::string& text, const std::vector<std::pair<std::string, std::string>>& replacements,
     int stringQuoteMode);
+
+}  // namespace valtoris

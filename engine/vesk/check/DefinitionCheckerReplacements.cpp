@@ -19,9 +19,11 @@
 #include <map>
 
 #include "vesk/check/FormatText.h"
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -40,7 +42,7 @@ bool isNumberKind(ReplacementKind kind) {
            kind == ReplacementKind::Real;
 }
 
-int formatLine(const SuceljeZnakovniNiz& format) {
+int formatLine(const FormatStringInterface& format) {
     return format.formatLine() != 0 ? format.formatLine() : format.line();
 }
 
@@ -62,63 +64,63 @@ std::vector<const FormatString*> formatsOf(const Replacement& entry) {
 
 }  // namespace
 
-void MyChecker::declareReplacementName(const std::string& name, Replacement& node) {
+void DefinitionChecker::declareReplacementName(const std::string& name, Replacement& node) {
     if (m_ids->lookup(name) != nullptr) {
         fail(node.line(), "redeclaration of name!(used by variable or funcition)");
     }
     m_replacements->insert(name, &node);
 }
 
-void MyChecker::visitIntegersBlock(IntegersBlock& node) {
+void DefinitionChecker::visitIntegersBlock(IntegersBlock& node) {
     for (const auto& entry : node.replacements()) {
         checkElement([&] { entry->accept(*this); });
     }
 }
 
-void MyChecker::visitIndexesBlock(IndexesBlock& node) {
+void DefinitionChecker::visitIndexesBlock(IndexesBlock& node) {
     for (const auto& entry : node.replacements()) {
         checkElement([&] { entry->accept(*this); });
     }
 }
 
-void MyChecker::visitRealsBlock(RealsBlock& node) {
+void DefinitionChecker::visitRealsBlock(RealsBlock& node) {
     for (const auto& entry : node.replacements()) {
         checkElement([&] { entry->accept(*this); });
     }
 }
 
-void MyChecker::visitStringsBlock(StringsBlock& node) {
+void DefinitionChecker::visitStringsBlock(StringsBlock& node) {
     for (const auto& entry : node.replacements()) {
         checkElement([&] { entry->accept(*this); });
     }
 }
 
-void MyChecker::visitInteger(Integer& node) {
+void DefinitionChecker::visitInteger(Integer& node) {
     if (node.width().toInt32() <= 0) {
         fail(node.line(), "width cannot be less or equal to 0!");
     }
     declareReplacementName(node.name(), node);
 }
 
-void MyChecker::visitIndexReplacement(IndexReplacement& node) {
+void DefinitionChecker::visitIndexReplacement(IndexReplacement& node) {
     if (node.width().toInt32() <= 0) {
         fail(node.line(), "width cannot be less or equal to 0!");
     }
     declareReplacementName(node.name(), node);
 }
 
-void MyChecker::visitRealNumber(RealNumber& node) {
+void DefinitionChecker::visitRealNumber(RealNumber& node) {
     declareReplacementName(node.name(), node);
 }
 
-void MyChecker::visitStringReplacement(StringReplacement& node) {
+void DefinitionChecker::visitStringReplacement(StringReplacement& node) {
     declareReplacementName(node.name(), node);
 }
 
 // The entries among `entries` that can never be resolved: resolving proceeds callees first,
 // and whatever is left when no entry can be added any more lies on a circle of calls or
 // calls into one.
-std::set<const Replacement*> MyChecker::unresolvedCalls(
+std::set<const Replacement*> DefinitionChecker::unresolvedCalls(
     const std::vector<Replacement*>& entries) const {
     std::set<const Replacement*> pending(entries.begin(), entries.end());
     std::map<const Replacement*, std::vector<const Replacement*>> callers;
@@ -172,7 +174,7 @@ std::set<const Replacement*> MyChecker::unresolvedCalls(
     return pending;
 }
 
-void MyChecker::declareSignReplacement(SignReplacement& node) {
+void DefinitionChecker::declareSignReplacement(SignReplacement& node) {
     for (const std::string& name : node.names()) {
         declareReplacementName(name, node);
     }
@@ -187,7 +189,7 @@ void MyChecker::declareSignReplacement(SignReplacement& node) {
     }
 }
 
-void MyChecker::visitReplacementsBlock(ReplacementsBlock& node) {
+void DefinitionChecker::visitReplacementsBlock(ReplacementsBlock& node) {
     std::vector<Replacement*> declared;
     for (const auto& entry : node.replacements()) {
         auto* sign = dynamic_cast<SignReplacement*>(entry.get());
@@ -202,7 +204,7 @@ void MyChecker::visitReplacementsBlock(ReplacementsBlock& node) {
     }
 }
 
-void MyChecker::visitSignReplacement(SignReplacement& node) {
+void DefinitionChecker::visitSignReplacement(SignReplacement& node) {
     const int line = node.line();
     for (const auto& format : node.formats()) {
         if (static_cast<int>(format->machineCodes().size()) != node.translationCount()) {
@@ -229,7 +231,7 @@ void MyChecker::visitSignReplacement(SignReplacement& node) {
     }
 }
 
-void MyChecker::visitFormatWithTranslation(FormatWithTranslation& node) {
+void DefinitionChecker::visitFormatWithTranslation(FormatWithTranslation& node) {
     checkFormat(node, FormatRole::SignReplacement, nullptr);
     m_format = &node;
     for (const auto& code : node.machineCodes()) {
@@ -238,7 +240,7 @@ void MyChecker::visitFormatWithTranslation(FormatWithTranslation& node) {
     m_format = nullptr;
 }
 
-void MyChecker::declareKeywordsGroup(KeywordsGroup& node, std::set<std::string>& groupNames) {
+void DefinitionChecker::declareKeywordsGroup(KeywordsGroup& node, std::set<std::string>& groupNames) {
     if (groupNames.count(node.name()) != 0) {
         fail(node.line(), "redeclaration of the group of keywords!");
     }
@@ -247,7 +249,7 @@ void MyChecker::declareKeywordsGroup(KeywordsGroup& node, std::set<std::string>&
 }
 
 // Groups may call groups declared after them, so all names are declared first.
-void MyChecker::visitKeywordsBlock(KeywordsBlock& node) {
+void DefinitionChecker::visitKeywordsBlock(KeywordsBlock& node) {
     std::set<std::string> groupNames;
     std::vector<Replacement*> declared;
     bool predefined = false;
@@ -271,7 +273,7 @@ void MyChecker::visitKeywordsBlock(KeywordsBlock& node) {
     }
 }
 
-void MyChecker::visitKeywordsGroup(KeywordsGroup& node) {
+void DefinitionChecker::visitKeywordsGroup(KeywordsGroup& node) {
     if (m_unresolved.count(&node) != 0) {
         fail(node.line(), "cannot determine replacement references!");
     }
@@ -280,21 +282,21 @@ void MyChecker::visitKeywordsGroup(KeywordsGroup& node) {
     }
 }
 
-void MyChecker::checkFormatsBlock(DirectivesBlock& node) {
+void DefinitionChecker::checkFormatsBlock(DirectivesBlock& node) {
     for (const auto& instruction : node.instructions()) {
         checkElement([&] { instruction->accept(*this); });
     }
 }
 
-void MyChecker::visitDirectivesBlock(DirectivesBlock& node) {
+void DefinitionChecker::visitDirectivesBlock(DirectivesBlock& node) {
     checkFormatsBlock(node);
 }
 
-void MyChecker::visitInstructionsBlock(InstructionsBlock& node) {
+void DefinitionChecker::visitInstructionsBlock(InstructionsBlock& node) {
     checkFormatsBlock(node);
 }
 
-void MyChecker::visitInstruction(Instruction& node) {
+void DefinitionChecker::visitInstruction(Instruction& node) {
     const int line = formatLine(node);
     if (node.format().empty()) {
         fail(line, "format string in instructions/directives cannot be empty!");
@@ -315,7 +317,7 @@ void MyChecker::visitInstruction(Instruction& node) {
 // Walks the format string in text order: each character outside calls, then each call, is
 // checked where it stands, and each accepted call joins the format's list of called
 // replacements.
-void MyChecker::checkFormat(FormatString& format, FormatRole role, const KeywordsGroup* group) {
+void DefinitionChecker::checkFormat(FormatString& format, FormatRole role, const KeywordsGroup* group) {
     const int line = formatLine(format);
     format.clearCalledReplacements();
     for (const FormatElement& element : scanFormat(format.format())) {
@@ -332,7 +334,7 @@ void MyChecker::checkFormat(FormatString& format, FormatRole role, const Keyword
     }
 }
 
-void MyChecker::checkFormatCharacter(char c, int line) const {
+void DefinitionChecker::checkFormatCharacter(char c, int line) const {
     if (c == '\'' && isStringQuote(c, m_stringQuoteMode)) {
         fail(line, "' is used as quote mark in mnemonic strings!");
     }
@@ -347,7 +349,7 @@ void MyChecker::checkFormatCharacter(char c, int line) const {
     }
 }
 
-void MyChecker::checkFormatCall(FormatString& format, FormatRole role, const KeywordsGroup* group,
+void DefinitionChecker::checkFormatCall(FormatString& format, FormatRole role, const KeywordsGroup* group,
                                 const std::string& name, bool strict, int line) {
     if (role == FormatRole::KeywordsGroup &&
         (group->name() == "macro" || group->name() == "base")) {
@@ -385,3 +387,5 @@ void MyChecker::checkFormatCall(FormatString& format, FormatRole role, const Key
     }
     format.addCalledReplacement(name, called);
 }
+
+}  // namespace valtoris

@@ -8,10 +8,12 @@
 
 #include "base/BinaryNumber.h"
 
+namespace valtoris {
+
 class DefinitionContext;
 class Diagnostics;
 class KeywordsGroup;
-class LabelTableList;
+class SymbolTable;
 
 // Reserved-word answers by name (null: not reserved), kept for one pass so that a name that is
 // defined and used on many lines is compared with the keyword groups once.
@@ -19,7 +21,7 @@ using ReservedWordCache = std::unordered_map<std::string, const KeywordsGroup*>;
 
 // One name that the program defines: a label, or the name of a macro replacement. The
 // operations that enter names into the table are class-wide and take the table.
-class LabelTable {
+class Symbol {
 public:
     // Entry types.
     enum Type {
@@ -38,7 +40,7 @@ public:
         ParameterLabelSubject = 5
     };
 
-    LabelTable(std::string name, int type, std::uint16_t expansionNumber, BinaryNumber value);
+    Symbol(std::string name, int type, std::uint16_t expansionNumber, BinaryNumber value);
 
     const std::string& name() const { return m_name; }
     int type() const { return m_type; }
@@ -49,10 +51,10 @@ public:
     // Enters the label of a line in the first assembly pass: refused (after reporting) when
     // the name is taken or reserved; otherwise appended with the current asmLC as value. The
     // marks are the line's label field type mark and origin row mark. True if appended.
-    static bool insertLabelInLabelTableListIfValid(const std::string& name,
+    static bool enterLabelIfValid(const std::string& name,
                                                    const BinaryNumber& macroRowIndex,
                                                    const BinaryNumber& originalRowIndex,
-                                                   LabelTableList& list, int labelTypeMark,
+                                                   SymbolTable& list, int labelTypeMark,
                                                    int originRowMark,
                                                    DefinitionContext& definition,
                                                    Diagnostics& diagnostics,
@@ -92,19 +94,19 @@ private:
 
 // The label table of one assembling: its entries in insertion order, with an index by name
 // so that lookups stay fast in big programs. Entries are never removed and never move.
-class LabelTableList {
+class SymbolTable {
 public:
     // The first entry of that name, or null.
-    LabelTable* find(const std::string& name);
-    const LabelTable* find(const std::string& name) const;
+    Symbol* find(const std::string& name);
+    const Symbol* find(const std::string& name) const;
 
-    LabelTable& append(LabelTable entry);
+    Symbol& append(Symbol entry);
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     void clear();
 
-    std::list<LabelTable>::const_iterator begin() const { return m_entries.begin(); }
-    std::list<LabelTable>::const_iterator end() const { return m_entries.end(); }
+    std::list<Symbol>::const_iterator begin() const { return m_entries.begin(); }
+    std::list<Symbol>::const_iterator end() const { return m_entries.end(); }
 
     // Enters the name of a macro replacement (first macro pass), checked against the
     // macro-parameter prefix, the macros already entered and the reserved words; the row
@@ -114,6 +116,8 @@ public:
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:
-    std::list<LabelTable> m_entries;
-    std::unordered_map<std::string, LabelTable*> m_index;
+    std::list<Symbol> m_entries;
+    std::unordered_map<std::string, Symbol*> m_index;
 };
+
+}  // namespace valtoris

@@ -1,14 +1,16 @@
-#include "vesk/check/MyChecker.h"
+#include "vesk/check/DefinitionChecker.h"
 
 #include "vesk/check/BuiltInNames.h"
 #include "vesk/check/FormatText.h"
 #include "vesk/check/SemanticError.h"
 #include "vesk/front/Ast.h"
-#include "base/Settings.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
 #include "vesk/DefinitionContext.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+
+namespace valtoris {
 
 namespace {
 
@@ -33,15 +35,15 @@ std::vector<std::string> baseKeywords(const Program& program) {
 
 }  // namespace
 
-MyChecker::MyChecker(DefinitionContext& definition, Diagnostics& diagnostics)
-    : MyChecker(*definition.tree(), definition.settings(), diagnostics) {}
+DefinitionChecker::DefinitionChecker(DefinitionContext& definition, Diagnostics& diagnostics)
+    : DefinitionChecker(*definition.tree(), definition.settings(), diagnostics) {}
 
-MyChecker::MyChecker(Program& tree, Settings& settings, Diagnostics& diagnostics)
+DefinitionChecker::DefinitionChecker(Program& tree, ProcessorSyntax& settings, Diagnostics& diagnostics)
     : m_tree(&tree), m_settings(settings), m_diagnostics(diagnostics) {}
 
-MyChecker::~MyChecker() = default;
+DefinitionChecker::~DefinitionChecker() = default;
 
-void MyChecker::check() {
+void DefinitionChecker::check() {
     m_settings.reset();
     m_ids = std::make_unique<SemanticIdentificationTable>(m_diagnostics);
     m_replacements = std::make_unique<SemanticReplacementsTable>(m_diagnostics);
@@ -70,11 +72,11 @@ void MyChecker::check() {
     m_replacements.reset();
 }
 
-void MyChecker::fail(int line, const std::string& message) const {
+void DefinitionChecker::fail(int line, const std::string& message) const {
     throwSemanticError(m_diagnostics, line, message);
 }
 
-void MyChecker::report(int line, const std::string& message) const {
+void DefinitionChecker::report(int line, const std::string& message) const {
     std::string text = semanticErrorText(line, message);
     m_diagnostics.logSemanticError(text);
     if (m_diagnostics.semanticErrorCount() >= kSemanticErrorLimit) {
@@ -82,7 +84,7 @@ void MyChecker::report(int line, const std::string& message) const {
     }
 }
 
-bool MyChecker::checkElement(const std::function<void()>& check) {
+bool DefinitionChecker::checkElement(const std::function<void()>& check) {
     const BlockContext context = m_context;
     Function* function = m_function;
     FormatString* format = m_format;
@@ -101,7 +103,7 @@ bool MyChecker::checkElement(const std::function<void()>& check) {
     return passed;
 }
 
-void MyChecker::inLocalScope(int line, const std::function<void()>& walk) {
+void DefinitionChecker::inLocalScope(int line, const std::function<void()>& walk) {
     m_ids->openScope(line);
     try {
         walk();
@@ -112,28 +114,28 @@ void MyChecker::inLocalScope(int line, const std::function<void()>& walk) {
     m_ids->closeScope(line);
 }
 
-void MyChecker::checkDeclarations(const InterfaceVariableSequence& variables) {
+void DefinitionChecker::checkDeclarations(const InterfaceVariableSequence& variables) {
     for (const auto& variable : variables.variables()) {
         variable->accept(*this);
     }
 }
 
-void MyChecker::checkCommands(const InterfaceCommandSequence& commands) {
+void DefinitionChecker::checkCommands(const InterfaceCommandSequence& commands) {
     for (const auto& command : commands.commands()) {
         command->accept(*this);
     }
 }
 
-bool MyChecker::inInitialisation() const {
+bool DefinitionChecker::inInitialisation() const {
     return m_context == BlockContext::Globals || inInitBlock();
 }
 
-bool MyChecker::inInitBlock() const {
+bool DefinitionChecker::inInitBlock() const {
     return m_context == BlockContext::Init || m_context == BlockContext::FirstPassInit ||
            m_context == BlockContext::SecondPassInit;
 }
 
-const BuiltInInfo* MyChecker::builtInOf(const std::string& name,
+const BuiltInInfo* DefinitionChecker::builtInOf(const std::string& name,
                                         const Declaration* declaration) const {
     if (declaration != &m_tree->builtInVariables() && declaration != &m_tree->builtInFunctions()) {
         return nullptr;
@@ -143,7 +145,7 @@ const BuiltInInfo* MyChecker::builtInOf(const std::string& name,
 
 // The walk. A block the file does not have is skipped; the consistency of the settings is
 // checked right after the init block, the names of all variables at the very end.
-void MyChecker::visitProgram(Program& node) {
+void DefinitionChecker::visitProgram(Program& node) {
     if (node.globals() != nullptr) {
         node.globals()->accept(*this);
     }
@@ -190,7 +192,7 @@ void MyChecker::visitProgram(Program& node) {
     finalNameChecks();
 }
 
-void MyChecker::visitGlobalsBlock(GlobalsBlock& node) {
+void DefinitionChecker::visitGlobalsBlock(GlobalsBlock& node) {
     m_context = BlockContext::Globals;
     for (const auto& variable : node.variables()) {
         variable->accept(*this);
@@ -199,7 +201,7 @@ void MyChecker::visitGlobalsBlock(GlobalsBlock& node) {
     m_context = BlockContext::None;
 }
 
-void MyChecker::checkInitBlock(BlockContext context, AST& block,
+void DefinitionChecker::checkInitBlock(BlockContext context, AST& block,
                                const InterfaceVariableSequence& variables,
                                const InterfaceCommandSequence& commands) {
     m_context = context;
@@ -210,25 +212,25 @@ void MyChecker::checkInitBlock(BlockContext context, AST& block,
     m_context = BlockContext::None;
 }
 
-void MyChecker::visitInitBlock(InitBlock& node) {
+void DefinitionChecker::visitInitBlock(InitBlock& node) {
     checkInitBlock(BlockContext::Init, node, node, node);
 }
 
-void MyChecker::visitFirstPassInitBlock(FirstPassInitBlock& node) {
+void DefinitionChecker::visitFirstPassInitBlock(FirstPassInitBlock& node) {
     checkInitBlock(BlockContext::FirstPassInit, node, node, node);
 }
 
-void MyChecker::visitSecondPassInitBlock(SecondPassInitBlock& node) {
+void DefinitionChecker::visitSecondPassInitBlock(SecondPassInitBlock& node) {
     checkInitBlock(BlockContext::SecondPassInit, node, node, node);
 }
 
-void MyChecker::visitFunctionsBlock(FunctionsBlock& node) {
+void DefinitionChecker::visitFunctionsBlock(FunctionsBlock& node) {
     for (const auto& function : node.functions()) {
         checkElement([&] { function->accept(*this); });
     }
 }
 
-void MyChecker::visitVariable(Variable& node) {
+void DefinitionChecker::visitVariable(Variable& node) {
     if (m_replacements->lookup(node.name()) != nullptr) {
         fail(node.line(), "redeclaration of name!(used by replacement)");
     }
@@ -239,7 +241,7 @@ void MyChecker::visitVariable(Variable& node) {
     m_ids->insert(node.name(), &node, &m_locals);
 }
 
-void MyChecker::visitFunction(Function& node) {
+void DefinitionChecker::visitFunction(Function& node) {
     const int line = node.line();
     if (m_replacements->lookup(node.name()) != nullptr) {
         fail(line, "redeclaration of name!(used by replacement)");
@@ -269,7 +271,7 @@ void MyChecker::visitFunction(Function& node) {
 
 // Locals vanish with their scope, so a global or function declared later, or a replacement
 // (always declared after the functions), can only be compared with them here.
-void MyChecker::finalNameChecks() {
+void DefinitionChecker::finalNameChecks() {
     for (const SemIdentificationTableRecord& local : m_locals) {
         const int line = local.node() ? local.node()->line() : 0;
         const Declaration* global = m_ids->lookup(local.name());
@@ -289,3 +291,5 @@ void MyChecker::finalNameChecks() {
         }
     }
 }
+
+}  // namespace valtoris
