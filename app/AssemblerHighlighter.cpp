@@ -150,13 +150,20 @@ void AssemblerHighlighter::highlightBlock(const QString& text) {
         return;
     }
     setCurrentBlockState(m_generation);
-    // Later rules overwrite earlier ones where they overlap, so the order of the file decides.
-    for (Rule& rule : m_rules) {
+    forEachMatch(m_rules, text, [this](int start, int length, const QTextCharFormat& format) {
+        setFormat(start, length, format);
+    });
+}
+
+void AssemblerHighlighter::forEachMatch(
+    const QVector<Rule>& rules, const QString& text,
+    const std::function<void(int start, int length, const QTextCharFormat& format)>& apply) {
+    for (const Rule& rule : rules) {
         int start = rule.expression.indexIn(text);
         while (start >= 0) {
             const int length = rule.expression.matchedLength();
             if (length > 0) {
-                setFormat(start, length, rule.format);
+                apply(start, length, rule.format);
             }
             // An expression that matches the empty string would be found again at the same
             // place for ever; step one character past it.

@@ -5,6 +5,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QVector>
+#include <functional>
 
 class QDomDocument;
 class QTextDocument;
@@ -36,6 +37,12 @@ public:
 
     // Opens and parses a highlighter file; `document` holds it when the result is Usable.
     static FileCheck readFile(const QString& path, QDomDocument& document);
+
+    // Calls `apply` for every match of every rule in `text`, in rule order, so that later
+    // rules overwrite earlier ones where they overlap.
+    static void forEachMatch(
+        const QVector<Rule>& rules, const QString& text,
+        const std::function<void(int start, int length, const QTextCharFormat& format)>& apply);
 
     // The expression of a "csv" word list: "\b" + words joined by "|\b" + "\b".
     static QString csvExpression(const QString& words, const QString& delimiter);

@@ -48,7 +48,13 @@ int CodeEditor::lineNumberAreaWidth() const {
 }
 
 int CodeEditor::markerColumnWidth() const {
-    return fontMetrics().height();
+    return m_breakpointsEnabled ? fontMetrics().height() : 0;
+}
+
+void CodeEditor::setBreakpointsEnabled(bool enabled) {
+    m_breakpointsEnabled = enabled;
+    updateLineNumberAreaWidth(0);
+    placeGutter();
 }
 
 void CodeEditor::updateLineNumberAreaWidth(int /*newBlockCount*/) {

@@ -30,6 +30,8 @@ public:
     // The column left of the line numbers where breakpoints are drawn and clicked.
     int markerColumnWidth() const;
     int gutterWidth() const { return markerColumnWidth() + lineNumberAreaWidth(); }
+    // Text that is no program has no breakpoints: no marker column, no clicks there.
+    void setBreakpointsEnabled(bool enabled);
 
     void indent();
     void unindent();
@@ -99,6 +101,7 @@ private:
 
     QWidget* m_lineNumberArea;
     int m_tabSize = 8;
+    bool m_breakpointsEnabled = true;
     SelectionsHandler* m_selections;
     MarkerHistory* m_markerHistory;
     GutterPainter m_gutterPainter;

@@ -16,30 +16,41 @@ CompileOutput::CompileOutput(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CompileOutput::appendText(int line, const QString& text) {
+    if (line != 0) {
+        insertLink(text, Link{0, 0, m_selections ? m_selections->addErrorAnchor(line) : -1, 0});
+        return;
+    }
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
-    // Black and dark red on a dark palette would be unreadable; its own text colour and a
-    // light red take their places there.
-    const bool dark = Theme::isDark(palette());
-    const QColor plain = dark ? palette().color(QPalette::Text) : QColor(Qt::black);
-    const QColor link = dark ? QColor(255, 120, 120) : QColor(Qt::darkRed);
-    format.setForeground(line == 0 ? plain : link);
-    format.setFontUnderline(line != 0);
-    if (line == 0) {
-        cursor.insertText(text, format);
-    } else {
-        const int block = cursor.blockNumber();
-        const int firstColumn = cursor.positionInBlock();
-        cursor.insertText(text, format);
-        // A link is one console line; should the text ever span lines, only its first line
-        // links, so that the column range stays meaningful.
-        const int lastColumn = cursor.blockNumber() == block
-                                   ? cursor.positionInBlock()
-                                   : document()->findBlockByNumber(block).length() - 1;
-        const int index = m_selections ? m_selections->addErrorAnchor(line) : -1;
-        m_links.insert(block, Link{firstColumn, lastColumn, index});
-    }
+    // Black on a dark palette would be unreadable; its own text colour takes its place there.
+    format.setForeground(Theme::isDark(palette()) ? palette().color(QPalette::Text)
+                                                  : QColor(Qt::black));
+    cursor.insertText(text, format);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CompileOutput::appendDefinitionLink(int definitionLine, const QString& text) {
+    insertLink(text, Link{0, 0, -1, definitionLine});
+}
+
+void CompileOutput::insertLink(const QString& text, Link link) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    // Dark red on a dark palette would be unreadable; a light red takes its place there.
+    format.setForeground(Theme::isDark(palette()) ? QColor(255, 120, 120) : QColor(Qt::darkRed));
+    format.setFontUnderline(true);
+    const int block = cursor.blockNumber();
+    link.firstColumn = cursor.positionInBlock();
+    cursor.insertText(text, format);
+    // A link is one console line; should the text ever span lines, only its first line
+    // links, so that the column range stays meaningful.
+    link.lastColumn = cursor.blockNumber() == block
+                          ? cursor.positionInBlock()
+                          : document()->findBlockByNumber(block).length() - 1;
+    m_links.insert(block, link);
     setTextCursor(cursor);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
@@ -47,7 +58,7 @@ void CompileOutput::appendText(int line, const QString& text) {
 void CompileOutput::clearConsole() {
     clear();
     m_links.clear();
-    m_hoveredIndex = -1;
+    m_hovered = Link();
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
@@ -59,7 +70,7 @@ void CompileOutput::dropAnchors() {
 
 void CompileOutput::dropLinks() {
     m_links.clear();
-    m_hoveredIndex = -1;
+    m_hovered = Link();
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
@@ -85,18 +96,20 @@ void CompileOutput::mouseMoveEvent(QMouseEvent* event) {
     const auto link = m_links.constFind(cursor.blockNumber());
     const int column = cursor.positionInBlock();
     if (link != m_links.constEnd() && column >= link->firstColumn && column <= link->lastColumn) {
-        m_hoveredIndex = link->errorIndex;
+        m_hovered = *link;
         viewport()->setCursor(Qt::PointingHandCursor);
     } else {
-        m_hoveredIndex = -1;
+        m_hovered = Link();
         viewport()->setCursor(Qt::ArrowCursor);
     }
     QTextEdit::mouseMoveEvent(event);
 }
 
 void CompileOutput::mousePressEvent(QMouseEvent* event) {
-    if (m_hoveredIndex >= 0) {
-        emit linkClicked(m_hoveredIndex);
+    if (m_hovered.definitionLine > 0) {
+        emit definitionLinkClicked(m_hovered.definitionLine);
+    } else if (m_hovered.errorIndex >= 0) {
+        emit linkClicked(m_hovered.errorIndex);
     }
     QTextEdit::mousePressEvent(event);
 }

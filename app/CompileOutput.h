@@ -6,7 +6,8 @@
 class SelectionsHandler;
 
 // The console under the editor. Text that names a program line is a link: its console line
-// keeps the columns of the linked text and the editor anchor it leads to.
+// keeps the columns of the linked text and the editor anchor it leads to. Text that names a
+// line of the definition file links to that line number instead.
 class CompileOutput : public QTextEdit {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
         int firstColumn = 0;
         int lastColumn = 0;
         int errorIndex = -1;
+        int definitionLine = 0;  // a link into the definition file when above 0
     };
 
     explicit CompileOutput(QWidget* parent = nullptr);
@@ -22,6 +24,8 @@ public:
 
     // line 0: plain black text; otherwise underlined dark red text linked to that line.
     void appendText(int line, const QString& text);
+    // Underlined dark red text linked to the 1-based line of the definition file.
+    void appendDefinitionLink(int definitionLine, const QString& text);
     void clearConsole();  // text and links
     // Before an assembling or a definition load: clear everything, or keep the old text
     // readable in grey with its links and anchors dropped.
@@ -29,10 +33,11 @@ public:
     void dropLinks();
 
     const QMap<int, Link>& links() const { return m_links; }
-    int hoveredErrorIndex() const { return m_hoveredIndex; }
+    int hoveredErrorIndex() const { return m_hovered.errorIndex; }
 
 signals:
     void linkClicked(const int errorIndex);
+    void definitionLinkClicked(int definitionLine);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -40,8 +45,9 @@ protected:
 
 private:
     void dropAnchors();
+    void insertLink(const QString& text, Link link);
 
     SelectionsHandler* m_selections = nullptr;  // owned by the editor
     QMap<int, Link> m_links;                    // by console block number
-    int m_hoveredIndex = -1;
+    Link m_hovered;                             // errorIndex -1 and no line: none
 };

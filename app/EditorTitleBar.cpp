@@ -4,6 +4,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 GotoLineEditor::GotoLineEditor(QWidget* parent) : QLineEdit(parent) {
@@ -61,6 +62,10 @@ EditorTitleBar::EditorTitleBar(QWidget* parent)
     m_column->setFixedWidth(width);
     setProcessorName(QString());
     showCursorPosition(1, 1);
+    m_title->setObjectName(QStringLiteral("processorLabel"));
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->setToolTip(QStringLiteral("Edit the definition"));
+    m_title->installEventFilter(this);
 
     connect(m_line, &GotoLineEditor::returnWithText, this, [this](const QString& text) {
         bool ok = false;
@@ -70,6 +75,15 @@ EditorTitleBar::EditorTitleBar(QWidget* parent)
         }
     });
     connect(m_line, &GotoLineEditor::escapePressed, this, &EditorTitleBar::focusEditorRequested);
+}
+
+bool EditorTitleBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_title && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit processorClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EditorTitleBar::setProcessorName(const QString& name) {

@@ -39,6 +39,10 @@ public slots:
 signals:
     void lineRequested(int line);
     void focusEditorRequested();
+    void processorClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_title;

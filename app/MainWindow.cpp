@@ -22,11 +22,11 @@
 #include <filesystem>
 
 #include "AppIcons.h"
-#include <filesystem>
-
 #include "AssemblerHighlighter.h"
 #include "CodeEditor.h"
 #include "CompileOutput.h"
+#include "DefinitionLinks.h"
+#include "DefinitionView.h"
 #include "EditorTitleBar.h"
 #include "FindAndReplaceDialog.h"
 #include "FindAndReplaceForm.h"
@@ -169,6 +169,11 @@ void MainWindow::connectSignals() {
                                                 cursor.positionInBlock() + 1);
     });
     connect(m_ui.compileOutput, &CompileOutput::linkClicked, editor, &CodeEditor::gotoErrorLine);
+    connect(m_ui.compileOutput, &CompileOutput::definitionLinkClicked, this,
+            &MainWindow::showDefinitionLine);
+    connect(m_ui.editorTitleBar, &EditorTitleBar::processorClicked, m_ui.actionEditDefinition,
+            &QAction::trigger);
+    m_ui.actionEditDefinition->setEnabled(false);
     connect(m_optionsDialog, &QDialog::accepted, this, &MainWindow::optionsDialogIsAccepted);
     connect(m_ui.actionFind, &QAction::triggered, m_findDialog,
             &FindAndReplaceDialog::openFindDialog);
@@ -220,7 +225,12 @@ void MainWindow::connectBreakpointActions() {
 // ---- Console target ----
 
 void MainWindow::append(int line, const std::string& text) {
-    m_ui.compileOutput->appendText(line, QString::fromUtf8(text.data(), int(text.size())));
+    const QString piece = QString::fromUtf8(text.data(), int(text.size()));
+    if (line == 0) {
+        DefinitionLinks::append(*m_ui.compileOutput, piece);
+    } else {
+        m_ui.compileOutput->appendText(line, piece);
+    }
 }
 
 std::vector<Breakpoint> MainWindow::breakpoints() {
@@ -695,7 +705,8 @@ void MainWindow::on_actionSave_As_triggered() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!maybeDiscardChanges()) {
+    if ((m_definitionView != nullptr && !m_definitionView->maybeDiscardChanges()) ||
+        !maybeDiscardChanges()) {
         event->ignore();
         return;
     }
@@ -703,6 +714,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     removeRecoveryCopy();
     m_closedNormally = true;
     m_lock.reset();
+    if (m_definitionView != nullptr) {
+        m_definitionView->hide();
+    }
     event->accept();
 }
 
@@ -886,6 +900,16 @@ int MainWindow::callDriver(const std::function<int()>& call) {
 bool MainWindow::loadDefinitionFile(const QString& path) {
     changeWorkingFolder(canonicalFolderOf(path));
     prepareConsole();
+    return loadPreparedDefinition(path);
+}
+
+bool MainWindow::loadPreparedDefinition(const QString& path) {
+    // Known before the load, so that its messages link to the file they count lines in, and
+    // kept after a failed one, so that it can be opened and fixed.
+    const std::filesystem::path resolved =
+        m_driver->resolveInclude(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    m_definitionSource.set(path, QFile::decodeName(resolved.string().c_str()));
+    m_ui.actionEditDefinition->setEnabled(true);
     const int result =
         callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
     if (result != 0) {
@@ -1123,11 +1147,8 @@ void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
     if (!QFileInfo::exists(path)) {
         // A definition that only includes a shipped model finds the model's own colouring
         // beside the model.
-        const std::filesystem::path resolved = m_driver->resolveInclude(
-            std::filesystem::path(QFile::encodeName(definitionPath).toStdString()));
-        const QString included = QFile::decodeName(resolved.string().c_str());
-        if (!resolved.empty() && included != definitionPath) {
-            const QString besideIncluded = highlighterBeside(included);
+        if (m_definitionSource.isInclude()) {
+            const QString besideIncluded = highlighterBeside(m_definitionSource.linesFile());
             if (QFileInfo::exists(besideIncluded)) {
                 path = besideIncluded;
             }
@@ -1242,7 +1263,9 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
     }
     prepareConsole();
     const int result =
-        callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString(), image); });
+        refreshDefinition()
+            ? callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString(), image); })
+            : -1;
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);
@@ -1393,6 +1416,9 @@ void MainWindow::applyFont() {
     font.setStyleHint(QFont::Monospace);
     m_ui.editor->setFont(font);
     m_ui.compileOutput->setFont(font);
+    if (m_definitionView != nullptr) {
+        m_definitionView->setEditorFont(font);
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DefinitionSource.h"
 #include "MainWindowUi.h"
 #include "OptionsStorage.h"
 #include "ExportDialog.h"
@@ -23,6 +24,7 @@ class LiveAssembler;
 struct LiveResult;
 class MachineCodePane;
 class QLabel;
+class DefinitionView;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class OptionsDialog;
@@ -88,6 +90,9 @@ public:
     MachineCodePane* machineCodePane() const { return m_machineCodePane; }
     // The status-bar note of the live run ("2 errors, 1 warning").
     QString liveNote() const;
+    // The definition view, once Edit Definition or a definition link has opened it.
+    DefinitionView* definitionView() const { return m_definitionView; }
+    const DefinitionSource& definitionSource() const { return m_definitionSource; }
 
 public slots:
     void on_actionNew_triggered();
@@ -127,6 +132,10 @@ public slots:
     void on_consoleClearButton_clicked();
     void on_consoleHideButton_clicked();
 
+    void on_actionEditDefinition_triggered();
+    // Opens the definition view at the 1-based line of the file the definition's lines count in.
+    void showDefinitionLine(int line);
+
     // Asks to reload the program when another program changed it on disk.
     void checkProgramOnDisk();
     // Writes the recovery copy now (the timer does it shortly after the last edit).
@@ -161,6 +170,13 @@ private:
     void chooseDefinitionAtStart(const QString& folder);
     void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
     void openDefinitionDialog(const QString& folder);
+
+    // Loads the definition with the console already prepared.
+    bool loadPreparedDefinition(const QString& path);
+    DefinitionView* openedDefinitionView();
+    void definitionSaved(const QString& path);
+    // Before an assembling: the definition as it is on disk now; false when reloading failed.
+    bool refreshDefinition();
 
     // The driver's result, or -2 when the assembling did not start; `image` receives the
     // machine code of a written listing.
@@ -224,6 +240,8 @@ private:
     QString m_definitionPath;
     QString m_processorName;
     std::unique_ptr<QLockFile> m_lock;
+    DefinitionSource m_definitionSource;  // the last definition loaded or tried
+    DefinitionView* m_definitionView = nullptr;
 
     QFileSystemWatcher m_watcher;
     QByteArray m_diskFingerprint;      // the program file as this window last read or wrote it

@@ -86,6 +86,8 @@ const ActionEntry kActions[] = {
      "Breakpoint", "Set or remove a breakpoint on the cursor's line (F9)", "F9", false},
     {&MainWindowUi::actionSwitchBreakpoint, "actionSwitchBreakpoint", "Switch Breakpoint Off/On",
      "", "Switch the breakpoint on the cursor's line off or on", "Ctrl+F9", false},
+    {&MainWindowUi::actionEditDefinition, "actionEditDefinition", "Edit Definition", "",
+     "Open the processor definition in the definition view", "", false},
 };
 
 QMenu* addMenu(QMenuBar* bar, const char* objectName, const QString& title) {
@@ -257,6 +259,7 @@ void MainWindowUi::setupUi(QMainWindow* window) {
     menuAssembler->addAction(actionSwitchBreakpoint);
     menuAssembler->addSeparator();
     menuAssembler->addAction(actionSelect_VESK);
+    menuAssembler->addAction(actionEditDefinition);
 
     menuWindow->addAction(actionViewConsole);
     menuWindow->addAction(actionClearConsole);

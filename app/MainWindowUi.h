@@ -75,6 +75,7 @@ struct MainWindowUi {
     QAction* actionAbout = nullptr;
     QAction* actionToggleBreakpoint = nullptr;
     QAction* actionSwitchBreakpoint = nullptr;
+    QAction* actionEditDefinition = nullptr;
 
     void setupUi(QMainWindow* window);
 };

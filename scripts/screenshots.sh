@@ -94,3 +94,35 @@ printf '[General]\nColorScheme=2\n' >>"$project/assembler.ini"
 start "$project" "$project/program.a"
 shot dark-scheme
 stop
+
+# Writing a definition: a copy of the TOY model with a missing semicolon. The load error in
+# the console links to its line; the click opens the definition view there.
+project="$work/definition"
+mkdir -p "$project"
+cp "$root/examples/simple/program.a" "$project/"
+sed 's/setCodeAlign(1);/setCodeAlign(1)/' "$root/models/toy/toy.vsk" >"$project/toy.vsk"
+start "$project" "$project/program.a"
+# The console's first line holds the link; the splitter gives the console a fixed share of
+# the window's height.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 60 $((HEIGHT * 806 / 1000)) click 1
+sleep 1
+view=$(xdotool search --sync --onlyvisible --name "VESK Definition" | head -1)
+xdotool windowmove "$view" 700 330
+shot definition-error-link
+# The README's picture (docs/definition-view.png): both windows, cut out and in few colours.
+main_x=$X main_y=$Y
+eval "$(xdotool getwindowgeometry --shell "$view")"
+convert "$out/definition-error-link.png" \
+    -crop $((X + WIDTH - main_x + 4))x$((Y + HEIGHT - main_y + 4))+$((main_x - 2))+$((main_y - 2)) \
+    +repage -strip -colors 128 "PNG8:$out/definition-view.png"
+# The fix on the line before (the parser stops at the token after the missing semicolon),
+# saved: the definition is loaded again, and Ctrl+R in the view assembles the program.
+xdotool windowfocus --sync "$view" 2>/dev/null || true
+xdotool key --clearmodifiers --window "$view" Up End
+xdotool type --window "$view" --delay 20 ";"
+xdotool key --clearmodifiers --window "$view" ctrl+s
+sleep 0.5
+xdotool key --clearmodifiers --window "$view" ctrl+r
+shot definition-fixed
+stop

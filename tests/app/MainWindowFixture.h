@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextCursor>
 #include <memory>
 
 #include "CodeEditor.h"
@@ -45,3 +49,16 @@ struct ProgramProject {
         w->openFileArgument(program);
     }
 };
+// The middle of the character at `column` of console line `block`, a pixel to the right.
+inline QPoint pointOf(CompileOutput* console, int block, int column) {
+    QTextCursor cursor(console->document()->findBlockByNumber(block));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    return console->cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+// Moves the mouse to the point, as a user would before clicking, then clicks.
+inline void clickConsole(CompileOutput* console, const QPoint& point) {
+    QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(console->viewport(), &move);
+    QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}

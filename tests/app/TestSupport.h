@@ -5,6 +5,9 @@
 #include <QList>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextLayout>
 
 #include "UserDialogs.h"
 
@@ -104,4 +107,16 @@ inline bool writeHighlighterFile(const QString& path, const QString& languageNam
 // Canonical form of a temporary folder, as the window stores folders.
 inline QString canonical(const QString& folder) {
     return QDir(folder).canonicalPath();
+}
+
+// The format a highlighter gave to the character at `column` of `block`; a default format
+// when no rule coloured it.
+inline QTextCharFormat formatAt(const QTextBlock& block, int column) {
+    QTextCharFormat result;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (column >= range.start && column < range.start + range.length) {
+            result = range.format;
+        }
+    }
+    return result;
 }

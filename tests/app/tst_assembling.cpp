@@ -21,18 +21,6 @@ struct Project : ProgramProject {
     QString listing() const { return QString::fromUtf8(readTextFile(dir.filePath("prog.e"))); }
 };
 
-QPoint pointOf(CompileOutput* console, int block, int column) {
-    QTextCursor cursor(console->document()->findBlockByNumber(block));
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
-    return console->cursorRect(cursor).center() + QPoint(1, 0);
-}
-
-void clickConsole(CompileOutput* console, const QPoint& point) {
-    QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(console->viewport(), &move);
-    QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-}
-
 }  // namespace
 
 class TestAssembling : public QObject {

@@ -21,18 +21,6 @@ QByteArray languageFile(const QByteArray& highlights, const QByteArray& name = "
            highlights + "</language>\n";
 }
 
-// The format the highlighter gave to the character at `column` of `block`; a default format
-// when no rule coloured it.
-QTextCharFormat formatAt(const QTextBlock& block, int column) {
-    QTextCharFormat result;
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        if (column >= range.start && column < range.start + range.length) {
-            result = range.format;
-        }
-    }
-    return result;
-}
-
 // Which columns of a line carry the given colour, as a string of '#' and '.'.
 QString colouredColumns(const QTextBlock& block, const QColor& color) {
     QString marks;
