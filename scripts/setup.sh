@@ -14,7 +14,7 @@ PACKAGES=(cmake ninja-build g++ qtbase5-dev)
 # tree and the Debian package.
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
                clang libclang-rt-14-dev
-               binutils-mipsel-linux-gnu binutils-arm-none-eabi z80asm as31 sdcc
+               binutils-mipsel-linux-gnu binutils-arm-none-eabi z80asm as31 sdcc iverilog
                git dpkg-dev file desktop-file-utils man-db shared-mime-info)
 
 # Installs the packages named, by default PACKAGES, that are not installed yet.
