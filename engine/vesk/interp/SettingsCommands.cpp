@@ -1,7 +1,8 @@
 #include "vesk/interp/SettingsCommands.h"
 
-#include "vesk/front/AstCommands.h"
+#include "base/Diagnostics.h"
 #include "base/ProcessorSyntax.h"
+#include "vesk/front/AstCommands.h"
 
 namespace valtoris {
 
@@ -133,19 +134,8 @@ char settingsCharacter(const std::string& raw) {
 }
 
 std::string decodeSettingsString(const std::string& raw) {
-    std::string text;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size()) {
-            const char next = raw[i + 1];
-            if (next == 'n' || next == '\\' || next == '"') {
-                text += next == 'n' ? '\n' : next;
-                ++i;
-                continue;
-            }
-        }
-        text += raw[i];
-    }
-    return text;
+    // The same three escape pairs as the definition's own messages.
+    return Diagnostics::unescape(raw);
 }
 
 void applySettingsCommand(ProcessorSyntax& settings, SettingsCommand command,
