@@ -103,7 +103,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
       m_lastProgramFolder(startFolder),
       m_definitionFolder(startFolder) {
     m_ui.setupUi(this);
-    auto* exportAction = new QAction(QStringLiteral("E&xport Machine Code..."), this);
+    auto* exportAction = new QAction(QStringLiteral("E&xport Machine Code\u2026"), this);
     exportAction->setObjectName(QStringLiteral("actionExportMachineCode"));
     m_ui.menuFile->insertAction(m_ui.actionExit, exportAction);
     m_ui.menuFile->insertSeparator(m_ui.actionExit);
