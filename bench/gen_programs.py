@@ -143,7 +143,8 @@ def renamed(program, copy):
     out = []
     for line in program:
         if re.match(r"^\s+\.org\b", line):
-            out.append("    .balign 16")
+            # GNU as rounds the size of .text up to the largest .balign, so keep that at 4.
+            out.append("    .balign 4")
             continue
         # Split into code, strings and the comment; only the code parts are renamed.
         parts, code, quoted, i = [], "", False, 0

@@ -130,7 +130,7 @@ def growth_sizes():
 
 def growth(times):
     a, b = growth_sizes()
-    if times.get(a) and times.get(b) and a != b:
+    if times.get(a) and times.get(b):
         return f"{times[b] / times[a]:.2f}x"
     return "-"
 
@@ -157,8 +157,9 @@ def table(model, per_line):
                 cells += f" {r[0]:>8.3f} {r[1]:>8.1f} {m[0] / r[0]:>6.2f}"
             print(f"{name:<10} {size:>6} {cells}")
         a, b = growth_sizes()
-        print(f"  growth of time {a} -> {b} lines ({b / a:.2f}x is linear): "
-              f"valtoris-asm {growth(mine)}, {model.reference.split()[0]} {growth(theirs)}")
+        if a != b:
+            print(f"  growth of time {a} -> {b} lines ({b / a:.2f}x is linear): "
+                  f"valtoris-asm {growth(mine)}, {model.reference.split()[0]} {growth(theirs)}")
         largest = SIZES[-1]
         if largest in mine:
             per_line[(model.title, name)] = mine[largest] / largest * 1e6
