@@ -56,38 +56,46 @@ def warn(text):
     print(f"  warning: {text}")
 
 
-def measure(command):
-    """Median wall time (s) and the largest peak resident set (MiB) over the runs, or None
-    (with a warning) when the command fails."""
-    times, peak = [], 0.0
+def run_once(command):
+    """Wall time (s) and peak resident set (MiB) of one run, or None (with a warning) when
+    the command fails."""
     rss = os.path.join(WORK, "rss")
+    start = time.perf_counter()
+    # GNU time reports the peak memory of the measured program alone.
+    proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss] + command,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    elapsed = time.perf_counter() - start
+    if proc.returncode != 0:
+        out = proc.stdout.decode(errors="replace").strip().splitlines()
+        warn(f"{os.path.basename(command[0])} failed ({proc.returncode}) on "
+             f"{os.path.basename(command[-1])}: " + " | ".join(out[:6]))
+        return None
+    with open(rss) as f:
+        return elapsed, int(f.read().split()[-1]) / 1024
+
+
+def measure(commands):
+    """For each command: the median wall time and the largest peak over the runs, or None.
+    The commands take turns, so that a burst of load on the shared machine falls on both
+    sides of a ratio alike."""
+    runs = [[] for _ in commands]
     for _ in range(RUNS):
-        start = time.perf_counter()
-        # GNU time reports the peak memory of the measured program alone.
-        proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss] + command,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        times.append(time.perf_counter() - start)
-        if proc.returncode != 0:
-            out = proc.stdout.decode(errors="replace").strip().splitlines()
-            warn(f"{os.path.basename(command[0])} failed ({proc.returncode}) on "
-                 f"{os.path.basename(command[-1])}: " + " | ".join(out[:6]))
-            return None
-        with open(rss) as f:
-            peak = max(peak, int(f.read().split()[-1]) / 1024)
-    return statistics.median(times), peak
+        for i, command in enumerate(commands):
+            if runs[i] is not None:
+                result = run_once(command)
+                runs[i] = None if result is None else runs[i] + [result]
+    return [None if r is None else (statistics.median(t for t, _ in r), max(m for _, m in r))
+            for r in runs]
 
 
 def program(kind, size, ext):
     return os.path.join(WORK, f"{kind}_{size}{ext}")
 
 
-def ours(model, kind, size):
+def ours_and_reference(model, kind, size):
     definition = os.path.join(ROOT, "models", model.model, model.model + ".assembler")
-    return measure([ASM, "--definition", definition, program(kind, size, ".a")])
-
-
-def reference(model, kind, size):
-    return measure(model.assemble(program(kind, size, ".s"), program(kind, size, ".o")))
+    return measure([[ASM, "--definition", definition, program(kind, size, ".a")],
+                    model.assemble(program(kind, size, ".s"), program(kind, size, ".o"))])
 
 
 def check_bytes(model, kind, size):
@@ -143,8 +151,7 @@ def table(model, per_line):
     for name, kind in model.kinds:
         mine, theirs = {}, {}
         for size in SIZES:
-            m = ours(model, kind, size)
-            r = reference(model, kind, size)
+            m, r = ours_and_reference(model, kind, size)
             if m is None:
                 failed = True
                 continue
@@ -177,7 +184,8 @@ def main():
         f.write("MEMORY { RAM: start = $0000, size = $10000, file = %O; }\n"
                 "SEGMENTS { CODE: load = RAM, type = rw; }\n")
     print(f"valtoris-asm: {ASM}")
-    print(f"median of {RUNS} runs; our time includes loading the definition; peak is the "
+    print(f"median of {RUNS} runs, ours and the reference in turn; our time includes loading "
+          f"the definition; peak is the "
           f"largest resident set of the runs")
     per_line, failed = {}, False
     for model in MODELS:
