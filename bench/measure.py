@@ -185,8 +185,7 @@ def main():
                 "SEGMENTS { CODE: load = RAM, type = rw; }\n")
     print(f"valtoris-asm: {ASM}")
     print(f"median of {RUNS} runs, ours and the reference in turn; our time includes loading "
-          f"the definition; peak is the "
-          f"largest resident set of the runs")
+          f"the definition; peak is the largest resident set of the runs")
     per_line, failed = {}, False
     for model in MODELS:
         failed |= table(model, per_line)
