@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Benchmark: assembles generated programs of 10k to 60k lines with valtoris-asm and the RV32I
-# ones also with GNU as, several runs each, and prints a table of median wall times, their
-# ratio, peak memory and the growth of time with size. It prints figures; it never fails on
-# them.
+# Benchmark: assembles generated programs of 10k to 60k lines for the RV32I, 6502 and AVR
+# models with valtoris-asm and with each model's reference assembler (GNU as for RISC-V, ca65,
+# GNU as for AVR), several runs each, and prints per model a table of median wall times, peak
+# memory, their ratio, the time per line and the growth of time with size; the RV32I table also
+# has the model comparison's corpus repeated to the same sizes. Once per program it checks that
+# both assemblers produce the same bytes (a difference is a warning). It prints figures; it
+# never fails on them.
 #
 # Usage: bench/run.sh [PATH/TO/valtoris-asm]
 #   Without an argument a Release build of the command-line tool is made in build-bench/.
@@ -20,6 +23,8 @@ command -v python3 >/dev/null || need+=(python3)
 # GNU time reports the peak memory of the measured program alone.
 [ -x /usr/bin/time ] || need+=(time)
 command -v riscv64-linux-gnu-as >/dev/null || need+=(binutils-riscv64-linux-gnu)
+command -v avr-as >/dev/null || need+=(binutils-avr)
+command -v ca65 >/dev/null || need+=(cc65)
 if [ $# -eq 0 ]; then
     command -v cmake >/dev/null || need+=(cmake)
     command -v g++ >/dev/null || need+=(g++)
@@ -29,7 +34,7 @@ if [ ${#need[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq "${need[@]}"
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
 fi
 
 if [ $# -ge 1 ]; then
@@ -45,81 +50,18 @@ fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-# Our syntax to GNU syntax, as the RV32I model comparison rewrites it.
-to_gas() {
-    bash "$HERE/../tests/models/rv32i/to_gas.sh" "$1"
-}
-
+# Each program also in its reference assembler's syntax, by the model comparisons' rewrites.
+MODELS="$ROOT/tests/models"
 for size in $SIZES; do
-    python3 "$HERE/gen_programs.py" rv32i "$size" "$WORK/rv32i_$size.a"
-    to_gas "$WORK/rv32i_$size.a" > "$WORK/rv32i_$size.s"
-    python3 "$HERE/gen_programs.py" mos6502 "$size" "$WORK/mos6502_$size.a"
+    for kind in rv32i rv32i-corpus mos6502 avr; do
+        python3 "$HERE/gen_programs.py" "$kind" "$size" "$WORK/${kind}_$size.a"
+    done
+    for kind in rv32i rv32i-corpus; do
+        bash "$MODELS/rv32i/to_gas.sh" "$WORK/${kind}_$size.a" > "$WORK/${kind}_$size.s"
+    done
+    python3 "$MODELS/mos6502/to_ca65.py" "$WORK/mos6502_$size.a" "$WORK/mos6502_$size.s" \
+        "$WORK/mos6502_$size.base"
+    python3 "$MODELS/avr/to_gas.py" "$WORK/avr_$size.a" "$WORK/avr_$size.s"
 done
 
-python3 - "$ASM" "$ROOT" "$WORK" "$RUNS" $SIZES <<'PY'
-import math, os, statistics, subprocess, sys, time
-
-asm, root, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-sizes = [int(s) for s in sys.argv[5:]]
-
-
-def measure(command):
-    """Median wall time (s) and the largest peak resident set (MiB) over the runs."""
-    times, peak = [], 0
-    rss = os.path.join(work, "rss")
-    for _ in range(runs):
-        start = time.perf_counter()
-        proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss] + command,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        times.append(time.perf_counter() - start)
-        if proc.returncode != 0:
-            sys.exit(f"{' '.join(command)} failed ({proc.returncode}):\n"
-                     + proc.stderr.decode(errors="replace"))
-        with open(rss) as f:
-            peak = max(peak, int(f.read().split()[-1]) / 1024)
-    return statistics.median(times), peak
-
-
-def ours(model, size):
-    definition = os.path.join(root, "models", model, model + ".assembler")
-    return measure([asm, "--definition", definition, os.path.join(work, f"{model}_{size}.a")])
-
-
-def gas(size):
-    return measure(["riscv64-linux-gnu-as", "-march=rv32i", "-mabi=ilp32", "-mno-relax",
-                    "-o", os.path.join(work, f"rv32i_{size}.o"),
-                    os.path.join(work, f"rv32i_{size}.s")])
-
-
-def growth(rows):
-    """Exponent k in time ~ lines^k between the smallest and the largest size."""
-    (n0, t0), (n1, t1) = rows[0], rows[-1]
-    return math.log(t1 / t0) / math.log(n1 / n0) if n1 != n0 and t0 > 0 else float("nan")
-
-
-print(f"valtoris-asm: {asm}")
-print(f"median of {runs} runs; wall time includes loading the definition\n")
-print("RV32I             valtoris-asm             riscv64-linux-gnu-as")
-print(f"{'lines':>8} {'time s':>9} {'peak MiB':>9} {'time s':>12} {'peak MiB':>9} {'ratio':>7}")
-ours_rows, gas_rows = [], []
-for size in sizes:
-    t, m = ours("rv32i", size)
-    g, gm = gas(size)
-    ours_rows.append((size, t))
-    gas_rows.append((size, g))
-    print(f"{size:>8} {t:>9.3f} {m:>9.1f} {g:>12.3f} {gm:>9.1f} {t / g:>7.2f}")
-print(f"growth exponent {sizes[0]}->{sizes[-1]}: valtoris-asm {growth(ours_rows):.2f}, "
-      f"GNU as {growth(gas_rows):.2f}")
-times = dict(ours_rows)
-if 30000 in times and 60000 in times:
-    print(f"time(60000) / time(30000): valtoris-asm {times[60000] / times[30000]:.2f}")
-
-print("\nMOS 6502          valtoris-asm")
-print(f"{'lines':>8} {'time s':>9} {'peak MiB':>9}")
-rows = []
-for size in sizes:
-    t, m = ours("mos6502", size)
-    rows.append((size, t))
-    print(f"{size:>8} {t:>9.3f} {m:>9.1f}")
-print(f"growth exponent {sizes[0]}->{sizes[-1]}: valtoris-asm {growth(rows):.2f}")
-PY
+python3 "$HERE/measure.py" "$ASM" "$ROOT" "$WORK" "$RUNS" $SIZES
