@@ -151,18 +151,19 @@ void ProgramLine::reportWarning(const std::string& message) const {
 
 // ---- Preparation ----
 
-std::string ProgramLine::cutComment(const std::string& text, char commentSign,
-                                             int stringQuoteMode) const {
+void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
     char open = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
         if (static_cast<unsigned char>(c) >= 128) {
             reportError("Non-ASCII characters cannot be used (except in comments)!");
-            return {};
+            code.clear();
+            return;
         }
         if (open == 0) {
             if (c == commentSign) {
-                return text.substr(0, i);
+                code.resize(i);
+                return;
             }
             if (isStringQuote(c, stringQuoteMode)) {
                 open = c;
@@ -172,7 +173,7 @@ std::string ProgramLine::cutComment(const std::string& text, char commentSign,
         if (c != '\'' && c != '"') {
             continue;
         }
-        const bool escaped = isEscaped(text, i);
+        const bool escaped = isEscaped(code, i);
         if (c == open) {
             if (!escaped) {
                 open = 0;
@@ -183,18 +184,18 @@ std::string ProgramLine::cutComment(const std::string& text, char commentSign,
                 open == '\''
                     ? "String opened with single quote cannot be closed with double quote!"
                     : "String opened with double quote cannot be closed with single quote!");
-            return {};
+            code.clear();
+            return;
         }
     }
     if (open != 0) {
         reportError(open == '\'' ? "String opened with single quote is not closed!"
                                  : "String opened with double quote is not closed!");
-        return {};
+        code.clear();
     }
-    return text;
 }
 
-void ProgramLine::prepare(const std::string& text, std::uint16_t row,
+void ProgramLine::prepare(std::string_view text, std::uint16_t row,
                                    Diagnostics& diagnostics, DefinitionContext& definition,
                                    int stringQuoteMode) {
     m_diagnostics = &diagnostics;
@@ -206,7 +207,8 @@ void ProgramLine::prepare(const std::string& text, std::uint16_t row,
     originalRowIndex = BinaryNumber::fromInt(row);
     macroRowIndex = BinaryNumber();
 
-    std::string code = cutComment(text, settings.commentSign, stringQuoteMode);
+    std::string code(text);
+    cutComment(code, settings.commentSign, stringQuoteMode);
     if (!code.empty() && settings.ignoreCase) {
         foldCase(code, stringQuoteMode);
     }

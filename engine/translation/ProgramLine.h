@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/BinaryNumber.h"
@@ -68,8 +69,9 @@ public:
     // Cuts the comment, folds case, splits label and instruction field, normalises white
     // space, checks the label and sets the row marks. Errors are errors of this line; after
     // one the line goes on with an empty code part.
-    // The line reports to `diagnostics` from here on.
-    void prepare(const std::string& text, std::uint16_t row, Diagnostics& diagnostics,
+    // The line reports to `diagnostics` from here on. The line keeps a view of `text` as its
+    // raw text, so `text` must live as long as the line (the assembling keeps the program).
+    void prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
                  DefinitionContext& definition,
                  int stringQuoteMode);
 
@@ -156,7 +158,9 @@ public:
 
     // ---- Data ----
 
-    std::string assemblyLine;  // the raw text as read
+    // The raw text as read: a view into the program text that the assembling keeps, which
+    // spares every line a copy of its own.
+    std::string_view assemblyLine;
     BinaryNumber originalRowIndex = BinaryNumber::fromInt(1);
     BinaryNumber macroRowIndex;   // 0 for rows of the program file
     int labelFieldProcessed = 0;  // 1: processed, or nothing to process
@@ -175,7 +179,9 @@ public:
     bool outputMark = true;  // cleared for lines translated by a directive
 
 private:
-    std::string cutComment(const std::string& text, char commentSign, int stringQuoteMode) const;
+    // Leaves the code part of `code`: the text before the comment sign, or nothing after an
+    // error of the line.
+    void cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
     bool checkLabelWhenPrepared(const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.
     bool matchSignReplacement(const std::string& text, std::size_t& position,
