@@ -163,12 +163,6 @@ public:
     std::string_view assemblyLine;
     BinaryNumber originalRowIndex = BinaryNumber::fromInt(1);
     BinaryNumber macroRowIndex;   // 0 for rows of the program file
-    int labelFieldProcessed = 0;  // 1: processed, or nothing to process
-    int labelFieldType = EmptyLabel;
-    int instructionFieldProcessed = 1;  // 0: processed, or empty
-    int mnemonicRowType = InstructionRow;
-    int originRowMark = 0;       // 0 file row, -1 macro definition, else the expansion number
-    int rowTranslationMark = 0;  // 1: the assembly passes skip the row
     std::string machineCode;     // '0' and '1', memory words separated by '#'
     BinaryNumber address;
     BinaryNumber startAddress;
@@ -176,6 +170,14 @@ public:
     // The instruction text in its normalised shape: a leading space, single spaces outside
     // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
     std::string instructionField;
+    int originRowMark = 0;  // 0 file row, -1 macro definition, else the expansion number
+    // The marks below take a few values each; a byte apiece keeps the record of every line
+    // small.
+    std::int8_t labelFieldProcessed = 0;  // 1: processed, or nothing to process
+    std::int8_t labelFieldType = EmptyLabel;
+    std::int8_t instructionFieldProcessed = 1;  // 0: processed, or empty
+    std::int8_t mnemonicRowType = InstructionRow;
+    std::int8_t rowTranslationMark = 0;  // 1: the assembly passes skip the row
     bool outputMark = true;  // cleared for lines translated by a directive
 
 private:
