@@ -31,25 +31,25 @@ void foldCase(std::string& code, int stringQuoteMode) {
 // TABs become spaces and runs of spaces one space, outside strings only.
 std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
     StringWalk walk(code, stringQuoteMode);
-    std::string out;
-    out.reserve(code.size());
+    // Written through a pointer into room made once: this runs for every character of every
+    // line, and the result is never longer than the code.
+    std::string out(code.size(), '\0');
+    char* const first = out.data();
+    char* next = first;
     bool afterSpace = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (walk.inside(i)) {
-            out += code[i];
-            afterSpace = false;
-            continue;
-        }
-        if (isBlank(code[i])) {
+        const char c = code[i];
+        if (!walk.inside(i) && isBlank(c)) {
             if (!afterSpace) {
-                out += ' ';
+                *next++ = ' ';
             }
             afterSpace = true;
             continue;
         }
-        out += code[i];
+        *next++ = c;
         afterSpace = false;
     }
+    out.resize(static_cast<std::size_t>(next - first));
     return out;
 }
 
@@ -152,6 +152,8 @@ void ProgramLine::reportWarning(const std::string& message) const {
 // ---- Preparation ----
 
 void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
+    const bool singleQuotes = isStringQuote('\'', stringQuoteMode);
+    const bool doubleQuotes = isStringQuote('"', stringQuoteMode);
     char open = 0;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
@@ -165,7 +167,7 @@ void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuot
                 code.resize(i);
                 return;
             }
-            if (isStringQuote(c, stringQuoteMode)) {
+            if ((c == '\'' && singleQuotes) || (c == '"' && doubleQuotes)) {
                 open = c;
             }
             continue;
