@@ -42,6 +42,8 @@ private:
     void initialiseEngine(DefinitionContext& definition);
 
     std::unique_ptr<std::istream> m_input;
+    // The program as read; the line records' raw texts are views into it.
+    std::string m_programText;
     std::unique_ptr<Interpreter> m_interpreter;
 };
 

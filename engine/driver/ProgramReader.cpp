@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "base/Diagnostics.h"
 #include "driver/Assembler.h"
@@ -37,22 +38,36 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
         throw UnableToOpenFile();
     }
 
+    // The whole program is read at once and kept: the line records view their raw texts in
+    // it instead of each holding a copy.
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::string chunk(kChunk, '\0');
+    while (m_input->read(chunk.data(), static_cast<std::streamsize>(kChunk)) ||
+           m_input->gcount() > 0) {
+        m_programText.append(chunk.data(), static_cast<std::size_t>(m_input->gcount()));
+    }
+    const bool readFailed = m_input->bad();
+    m_input.reset();
+
+    // One record per line feed, plus the text after the last one (empty after a final line
+    // feed, and for an empty file).
+    const std::string_view program = m_programText;
     std::uint32_t row = 0;
-    std::string text;
+    std::size_t start = 0;
     for (;;) {
         ++row;
-        std::getline(*m_input, text);
-        // The stream is opened in binary mode, so the carriage return of a CR LF line end is
-        // still there; a line never ends in one.
+        const std::size_t feed = program.find('\n', start);
+        const bool last = feed == std::string_view::npos;
+        std::string_view text = program.substr(start, last ? std::string_view::npos : feed - start);
+        // The carriage return of a CR LF line end is still there; a line never ends in one.
         if (!text.empty() && text.back() == '\r') {
-            text.pop_back();
+            text.remove_suffix(1);
         }
         if (row > kMaxRows) {
             // The empty record after a final line feed carries nothing and is left out here.
-            if (m_input->eof() && m_input->gcount() == 0) {
+            if (last && start == program.size()) {
                 break;
             }
-            m_input.reset();
             m_diagnostics.printAndCount("Error!  Mnemonic file has more than " + std::to_string(kMaxRows) +
                           " lines, which is more than can be assembled:\n    \"" +
                           m_diagnostics.programPathUtf8() + "\"");
@@ -62,20 +77,17 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
         line.prepare(text, static_cast<std::uint16_t>(row), m_diagnostics, definition,
                      m_stringQuoteMode);
         m_lines.push_back(std::move(line));
-        // Tested after storing, so the attempt that meets the end of the file still gives a
-        // record: the empty one after a final line feed.
-        if (!m_input->good()) {
+        if (last) {
             break;
         }
+        start = feed + 1;
     }
 
-    if (m_input->bad() || (m_input->fail() && !m_input->eof())) {
+    if (readFailed) {
         m_diagnostics.print("Error when reading input mnemonic file:\n    \"" +
                             m_diagnostics.programPathUtf8() + "\"");
-        m_input.reset();
         throw ReadingInFileFailed();
     }
-    m_input.reset();
     if (m_diagnostics.hasErrors()) {
         throw ErrorExist();
     }

@@ -31,25 +31,25 @@ void foldCase(std::string& code, int stringQuoteMode) {
 // TABs become spaces and runs of spaces one space, outside strings only.
 std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
     StringWalk walk(code, stringQuoteMode);
-    std::string out;
-    out.reserve(code.size());
+    // Written through a pointer into room made once: this runs for every character of every
+    // line, and the result is never longer than the code.
+    std::string out(code.size(), '\0');
+    char* const first = out.data();
+    char* next = first;
     bool afterSpace = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (walk.inside(i)) {
-            out += code[i];
-            afterSpace = false;
-            continue;
-        }
-        if (isBlank(code[i])) {
+        const char c = code[i];
+        if (!walk.inside(i) && isBlank(c)) {
             if (!afterSpace) {
-                out += ' ';
+                *next++ = ' ';
             }
             afterSpace = true;
             continue;
         }
-        out += code[i];
+        *next++ = c;
         afterSpace = false;
     }
+    out.resize(static_cast<std::size_t>(next - first));
     return out;
 }
 
@@ -151,20 +151,23 @@ void ProgramLine::reportWarning(const std::string& message) const {
 
 // ---- Preparation ----
 
-std::string ProgramLine::cutComment(const std::string& text, char commentSign,
-                                             int stringQuoteMode) const {
+void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
+    const bool singleQuotes = isStringQuote('\'', stringQuoteMode);
+    const bool doubleQuotes = isStringQuote('"', stringQuoteMode);
     char open = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
         if (static_cast<unsigned char>(c) >= 128) {
             reportError("Non-ASCII characters cannot be used (except in comments)!");
-            return {};
+            code.clear();
+            return;
         }
         if (open == 0) {
             if (c == commentSign) {
-                return text.substr(0, i);
+                code.resize(i);
+                return;
             }
-            if (isStringQuote(c, stringQuoteMode)) {
+            if ((c == '\'' && singleQuotes) || (c == '"' && doubleQuotes)) {
                 open = c;
             }
             continue;
@@ -172,7 +175,7 @@ std::string ProgramLine::cutComment(const std::string& text, char commentSign,
         if (c != '\'' && c != '"') {
             continue;
         }
-        const bool escaped = isEscaped(text, i);
+        const bool escaped = isEscaped(code, i);
         if (c == open) {
             if (!escaped) {
                 open = 0;
@@ -183,18 +186,18 @@ std::string ProgramLine::cutComment(const std::string& text, char commentSign,
                 open == '\''
                     ? "String opened with single quote cannot be closed with double quote!"
                     : "String opened with double quote cannot be closed with single quote!");
-            return {};
+            code.clear();
+            return;
         }
     }
     if (open != 0) {
         reportError(open == '\'' ? "String opened with single quote is not closed!"
                                  : "String opened with double quote is not closed!");
-        return {};
+        code.clear();
     }
-    return text;
 }
 
-void ProgramLine::prepare(const std::string& text, std::uint16_t row,
+void ProgramLine::prepare(std::string_view text, std::uint16_t row,
                                    Diagnostics& diagnostics, DefinitionContext& definition,
                                    int stringQuoteMode) {
     m_diagnostics = &diagnostics;
@@ -206,7 +209,8 @@ void ProgramLine::prepare(const std::string& text, std::uint16_t row,
     originalRowIndex = BinaryNumber::fromInt(row);
     macroRowIndex = BinaryNumber();
 
-    std::string code = cutComment(text, settings.commentSign, stringQuoteMode);
+    std::string code(text);
+    cutComment(code, settings.commentSign, stringQuoteMode);
     if (!code.empty() && settings.ignoreCase) {
         foldCase(code, stringQuoteMode);
     }

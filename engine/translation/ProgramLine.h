@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/BinaryNumber.h"
@@ -68,8 +69,9 @@ public:
     // Cuts the comment, folds case, splits label and instruction field, normalises white
     // space, checks the label and sets the row marks. Errors are errors of this line; after
     // one the line goes on with an empty code part.
-    // The line reports to `diagnostics` from here on.
-    void prepare(const std::string& text, std::uint16_t row, Diagnostics& diagnostics,
+    // The line reports to `diagnostics` from here on. The line keeps a view of `text` as its
+    // raw text, so `text` must live as long as the line (the assembling keeps the program).
+    void prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
                  DefinitionContext& definition,
                  int stringQuoteMode);
 
@@ -156,15 +158,11 @@ public:
 
     // ---- Data ----
 
-    std::string assemblyLine;  // the raw text as read
+    // The raw text as read: a view into the program text that the assembling keeps, which
+    // spares every line a copy of its own.
+    std::string_view assemblyLine;
     BinaryNumber originalRowIndex = BinaryNumber::fromInt(1);
     BinaryNumber macroRowIndex;   // 0 for rows of the program file
-    int labelFieldProcessed = 0;  // 1: processed, or nothing to process
-    int labelFieldType = EmptyLabel;
-    int instructionFieldProcessed = 1;  // 0: processed, or empty
-    int mnemonicRowType = InstructionRow;
-    int originRowMark = 0;       // 0 file row, -1 macro definition, else the expansion number
-    int rowTranslationMark = 0;  // 1: the assembly passes skip the row
     std::string machineCode;     // '0' and '1', memory words separated by '#'
     BinaryNumber address;
     BinaryNumber startAddress;
@@ -172,10 +170,20 @@ public:
     // The instruction text in its normalised shape: a leading space, single spaces outside
     // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
     std::string instructionField;
+    int originRowMark = 0;  // 0 file row, -1 macro definition, else the expansion number
+    // The marks below take a few values each; a byte apiece keeps the record of every line
+    // small.
+    std::int8_t labelFieldProcessed = 0;  // 1: processed, or nothing to process
+    std::int8_t labelFieldType = EmptyLabel;
+    std::int8_t instructionFieldProcessed = 1;  // 0: processed, or empty
+    std::int8_t mnemonicRowType = InstructionRow;
+    std::int8_t rowTranslationMark = 0;  // 1: the assembly passes skip the row
     bool outputMark = true;  // cleared for lines translated by a directive
 
 private:
-    std::string cutComment(const std::string& text, char commentSign, int stringQuoteMode) const;
+    // Leaves the code part of `code`: the text before the comment sign, or nothing after an
+    // error of the line.
+    void cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
     bool checkLabelWhenPrepared(const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.
     bool matchSignReplacement(const std::string& text, std::size_t& position,

@@ -23,7 +23,7 @@ protected:
     static std::vector<std::string> texts(Assembler& assembler) {
         std::vector<std::string> result;
         for (const ProgramLine& line : assembler.lines()) {
-            result.push_back(line.originalRowIndex.toDecimal() + ":" + line.assemblyLine);
+            result.push_back(line.originalRowIndex.toDecimal() + ":" + std::string(line.assemblyLine));
         }
         return result;
     }
