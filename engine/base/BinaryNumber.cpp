@@ -246,12 +246,12 @@ int digitValue(char c) {
     return 99;
 }
 
-// Values of at most this many bits also go through int64_t: sums and differences of two
-// such values cannot overflow it, and the results are the same bit strings the general
-// string arithmetic gives.
-constexpr size_t kFastBits = 62;
-// Products of two values this short fit int64_t.
-constexpr size_t kFastProductBits = 31;
+// Arithmetic on two small values is done in int64_t whenever the exact result fits it (the
+// checked builtins tell); the result is then the same bit string the general string
+// arithmetic gives. Only a quotient of the lowest int64_t by -1 does not fit.
+bool quotientFits(int64_t dividend, int64_t divisor) {
+    return !(dividend == INT64_MIN && divisor == -1);
+}
 
 // The bit string (at most 64 bits) read as a signed number.
 int64_t smallValue(const std::string& bits) {
@@ -287,8 +287,6 @@ ShiftCountError rightShiftRefusal() {
 }
 
 }  // namespace
-
-BinaryNumber::BinaryNumber() = default;
 
 const std::string* BinaryNumber::copyOfWide(const BinaryNumber& other) {
     return new std::string(*other.m_wide);
@@ -397,6 +395,23 @@ bool BinaryNumber::bitAt(size_t index) const {
     if (isSmall())
         return ((static_cast<uint64_t>(m_small) >> index) & 1u) != 0;
     return wide()[m_length - 1 - index] == '1';
+}
+
+void BinaryNumber::appendBits(std::string& out, size_t width) const {
+    const size_t start = out.size();
+    out.resize(start + width, isNegative() ? '1' : '0');
+    char* const last = &out[start + width - 1];
+    if (isSmall()) {
+        const auto u = static_cast<uint64_t>(m_small);
+        const size_t low = std::min<size_t>(width, 64);
+        for (size_t k = 0; k < low; ++k)
+            last[-static_cast<ptrdiff_t>(k)] = ((u >> k) & 1u) ? '1' : '0';
+        return;
+    }
+    const std::string& own = wide();
+    const size_t low = std::min(width, m_length);
+    for (size_t k = 0; k < low; ++k)
+        last[-static_cast<ptrdiff_t>(k)] = own[m_length - 1 - k];
 }
 
 int32_t BinaryNumber::toInt32() const {
@@ -580,10 +595,9 @@ int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
 
 BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastBits) {
-        const int64_t sum = a.m_small + b.m_small;
-        return BinaryNumber(sum, std::max(len, minimalLength(sum)));
-    }
+    int64_t small = 0;
+    if (len <= BinaryNumber::kSmallBits && !__builtin_add_overflow(a.m_small, b.m_small, &small))
+        return BinaryNumber(small, std::max(len, minimalLength(small)));
     const std::string sum =
         addSameLength(extended(a.bits(), len + 1), extended(b.bits(), len + 1), 0);
     return BinaryNumber(shortestAtLeast(sum, len));
@@ -591,28 +605,27 @@ BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
 
 BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastBits) {
-        const int64_t difference = a.m_small - b.m_small;
-        return BinaryNumber(difference, std::max(len, minimalLength(difference)));
-    }
+    int64_t small = 0;
+    if (len <= BinaryNumber::kSmallBits && !__builtin_sub_overflow(a.m_small, b.m_small, &small))
+        return BinaryNumber(small, std::max(len, minimalLength(small)));
     const std::string difference =
         addSameLength(extended(a.bits(), len + 1), inverted(extended(b.bits(), len + 1)), 1);
     return BinaryNumber(shortestAtLeast(difference, len));
 }
 
 BinaryNumber BinaryNumber::operator-() const {
-    if (length() <= kFastBits)
-        return BinaryNumber(-m_small, std::max(length(), minimalLength(-m_small)));
+    int64_t negated = 0;
+    if (isSmall() && !__builtin_sub_overflow(int64_t{0}, m_small, &negated))
+        return BinaryNumber(negated, std::max(length(), minimalLength(negated)));
     const std::string wide = extended(bits(), length() + 1);
     return BinaryNumber(shortestAtLeast(negatedSameLength(wide), length()));
 }
 
 BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastProductBits) {
-        const int64_t product = a.m_small * b.m_small;
-        return BinaryNumber(product, std::max(len, minimalLength(product)));
-    }
+    int64_t small = 0;
+    if (len <= BinaryNumber::kSmallBits && !__builtin_mul_overflow(a.m_small, b.m_small, &small))
+        return BinaryNumber(small, std::max(len, minimalLength(small)));
     const Limbs product = multiplyMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()));
     const bool negative = a.isNegative() != b.isNegative();
     return BinaryNumber(shortestAtLeast(literalBits(product, negative), len));
@@ -622,7 +635,7 @@ BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
-    if (len <= kFastBits) {
+    if (len <= BinaryNumber::kSmallBits && quotientFits(a.m_small, b.m_small)) {
         const int64_t quotient = a.m_small / b.m_small;
         return BinaryNumber(quotient, std::max(len, minimalLength(quotient)));
     }
@@ -636,7 +649,7 @@ BinaryNumber operator%(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
-    if (len <= kFastBits) {
+    if (len <= BinaryNumber::kSmallBits && quotientFits(a.m_small, b.m_small)) {
         const int64_t rest = a.m_small % b.m_small;
         return BinaryNumber(rest, std::max(len, minimalLength(rest)));
     }

@@ -17,7 +17,7 @@ public:
     static constexpr int32_t kMaxLeftShift = 65536;
 
     // Zero, as the two bits "00".
-    BinaryNumber();
+    BinaryNumber() = default;
     // Copies and moves are inline: VESK code makes them at every step.
     BinaryNumber(const BinaryNumber& other) : m_length(other.m_length) {
         if (other.isSmall()) {
@@ -70,6 +70,9 @@ public:
     // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
     // sign bit, as if the value were sign-extended.
     bool bitAt(size_t index) const;
+    // Appends resized(width).bits() to `out` without making the number or the text in between:
+    // the lowest `width` bits, sign-extended where the number is shorter.
+    void appendBits(std::string& out, size_t width) const;
 
     // Every place that needs an ordinary integer goes through this: a value that does not fit
     // in 32 bits gives -2147483648.

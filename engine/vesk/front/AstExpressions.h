@@ -58,13 +58,10 @@ struct RuntimeBinding {
     Declaration* target = nullptr;  // a global Variable or a Function, not owned
 };
 
-// Base of expressions. The value slot holds the result of the last evaluation.
+// Base of expressions.
 class Expression : public AST {
 public:
     using AST::AST;
-
-    const BinaryNumber& value() const { return m_value; }
-    void setValue(BinaryNumber value) { m_value = std::move(value); }
 
     // Uniform access for walkers, so that the one visitor operation shared by all operator
     // classes can reach the operands: two for binary levels, one for prefixes, none for atoms.
@@ -72,12 +69,8 @@ public:
     virtual std::size_t operandCount() const { return 0; }
     virtual Expression* operand(std::size_t) const { return nullptr; }
 
-    // The value for the running VESK code, also kept in the value slot. Defined by the
-    // interpreter (definition/interp).
+    // The value for the running VESK code. Defined by the interpreter (definition/interp).
     virtual BinaryNumber evaluate(ExecutionContext& context) = 0;
-
-private:
-    BinaryNumber m_value;
 };
 
 // Evaluates both operands (always both: there is no short-circuit) and applies node.op().

@@ -192,56 +192,42 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
 
 BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
                                       ExecutionContext& context) {
-    // A level without a right operand only passes the value on: only nodes that apply an
-    // operator keep it in their value slot, which spares a copy per grammar level.
-    BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
+    // The left operand first: both may emit machine code or fail.
+    const BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
     if (!right) {
         return l;
     }
     const BinaryNumber r = right->evaluate(context);
-    BinaryNumber result = applyBinary(node.op(), l, r, context);
-    node.setValue(result);
-    return result;
+    return applyBinary(node.op(), l, r, context);
 }
 
 BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
-    const BinaryNumber operand =
+    BinaryNumber operand =
         operandExpression() ? operandExpression()->evaluate(context) : BinaryNumber();
-    BinaryNumber result;
     switch (op()) {
         case Operator::Not:
-            result = operand.logicalNot();
-            break;
+            return operand.logicalNot();
         case Operator::Complement:
-            result = ~operand;
-            break;
+            return ~operand;
         case Operator::Negate:
-            result = -operand;
-            break;
+            return -operand;
         default:
-            result = operand;
-            break;
+            return operand;
     }
-    return result;
 }
 
 BinaryNumber Atom::evaluate(ExecutionContext& context) {
-    BinaryNumber result;
     switch (kind()) {
         case Kind::Constant:
-            result = constant();
-            break;
+            return constant();
         case Kind::Name:
-            result = nameValue(*this, context);
-            break;
+            return nameValue(*this, context);
         case Kind::Call:
-            result = runCall(*call(), context, true);
-            break;
+            return runCall(*call(), context, true);
         case Kind::IndexedReplacement:
-            result = replacementValue(name(), &indexedReplacement()->translationIndex(), context);
-            break;
+            return replacementValue(name(), &indexedReplacement()->translationIndex(), context);
     }
-    return result;
+    return BinaryNumber();
 }
 
 }  // namespace valtoris

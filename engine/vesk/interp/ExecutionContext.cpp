@@ -1,15 +1,36 @@
 #include "vesk/interp/ExecutionContext.h"
 
 #include "vesk/front/AstNode.h"
+#include "vesk/interp/Interpreter.h"
 #include "base/Exceptions.h"
 
 namespace valtoris {
+
+ExecutionContext::ExecutionContext(Interpreter& interpreter, bool calledFromInit)
+    : m_interpreter(interpreter),
+      m_stack(interpreter.localStack()),
+      m_output(interpreter.outputBuffer()),
+      m_localsStart(m_stack.size()),
+      m_outputStart(m_output.size()),
+      m_calledFromInit(calledFromInit) {}
+
+ExecutionContext::~ExecutionContext() {
+    // Contexts end in the reverse order of their making, so this frame is the top one.
+    m_stack.resize(m_localsStart);
+}
+
+std::string ExecutionContext::takeOutput() {
+    std::string code = m_output.substr(m_outputStart);
+    m_output.resize(m_outputStart);
+    return code;
+}
 
 void ExecutionContext::makeLocals(const VariableList* parameters, const VariableList& declared) {
     m_parameters = parameters;
     m_declared = &declared;
     const size_t count = (parameters ? parameters->size() : 0) + declared.size();
-    m_locals.assign(count, BinaryNumber());
+    m_stack.resize(m_localsStart);
+    m_stack.resize(m_localsStart + count);
 }
 
 int ExecutionContext::findLocal(const std::string& name) const {

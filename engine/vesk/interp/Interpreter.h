@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/BinaryNumber.h"
 
@@ -83,6 +84,11 @@ public:
     // ProcessorSyntax commands reset the record once per assembling, before the first one writes.
     bool takeSettingsReset();
 
+    // Shared by the running bodies (see ExecutionContext): the locals of every active call,
+    // and the machine code they emitted. Kept between runs so that their memory is reused.
+    std::vector<BinaryNumber>& localStack() { return m_localStack; }
+    std::string& outputBuffer() { return m_output; }
+
 private:
     class EntryGuard;
     class CallGuard;
@@ -102,6 +108,8 @@ private:
     std::unordered_map<std::string, Function*> m_functions;
     std::unordered_map<std::string, Variable*> m_globals;
     std::unordered_map<std::string, const Replacement*> m_replacements;
+    std::vector<BinaryNumber> m_localStack;
+    std::string m_output;
     bool m_settingsResetPending = true;
     int m_callDepth = 0;
     int m_entryDepth = 0;
