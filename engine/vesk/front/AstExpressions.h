@@ -63,6 +63,10 @@ class Expression : public AST {
 public:
     using AST::AST;
 
+    // Whether this is an Atom, known without a virtual call: the interpreter reads constant and
+    // local operands in place.
+    bool isAtom() const { return m_isAtom; }
+
     // Uniform access for walkers, so that the one visitor operation shared by all operator
     // classes can reach the operands: two for binary levels, one for prefixes, none for atoms.
     virtual Operator op() const { return Operator::None; }
@@ -71,6 +75,12 @@ public:
 
     // The value for the running VESK code. Defined by the interpreter (definition/interp).
     virtual BinaryNumber evaluate(ExecutionContext& context) = 0;
+
+protected:
+    Expression(int line, bool isAtom) : AST(line), m_isAtom(isAtom) {}
+
+private:
+    bool m_isAtom = false;
 };
 
 // Evaluates both operands (always both: there is no short-circuit) and applies node.op().

@@ -253,7 +253,7 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
     if (arguments.size() != infoOf(function).arguments) {
         context.fail("invalid number of arguments!");
     }
-    auto argument = [&](size_t i) { return arguments[i]->evaluate(context); };
+    auto argument = [&](size_t i) { return operandValue(*arguments[i], context); };
 
     switch (function) {
         case BuiltinFunction::EmitNumber: {

@@ -13,6 +13,20 @@ namespace valtoris {
 
 namespace {
 
+// Shifts take their count as an int; a refused count is a runtime error of the line. Kept out
+// of line with its handler, so that the operators run in a small frame.
+[[gnu::noinline]] BinaryNumber shifted(Operator op, const BinaryNumber& l, const BinaryNumber& r,
+                                       ExecutionContext& context) {
+    try {
+        const int32_t count = r.toInt32();
+        return op == Operator::ShiftLeft    ? l.shiftLeft(count)
+               : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
+                                            : l.shiftRightLogical(count);
+    } catch (const ShiftCountError& refusal) {
+        context.fail(refusal.message);
+    }
+}
+
 BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber& r,
                          ExecutionContext& context) {
     switch (op) {
@@ -42,15 +56,16 @@ BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber&
             return BinaryNumber::truth(BinaryNumber::compare(l, r) >= 0);
         case Operator::ShiftLeft:
         case Operator::ShiftRight:
-        case Operator::ShiftRightLogical:
-            try {
-                const int32_t count = r.toInt32();
-                return op == Operator::ShiftLeft    ? l.shiftLeft(count)
-                       : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
-                                                    : l.shiftRightLogical(count);
-            } catch (const ShiftCountError& refusal) {
-                context.fail(refusal.message);
+        case Operator::ShiftRightLogical: {
+            const int32_t count = r.toInt32();
+            if (count < 0 || count > BinaryNumber::kMaxLeftShift) {
+                return shifted(op, l, r, context);
             }
+            // A count in range is never refused.
+            return op == Operator::ShiftLeft    ? l.shiftLeft(count)
+                   : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
+                                                : l.shiftRightLogical(count);
+        }
         case Operator::Plus:
             return l + r;
         case Operator::Minus:
@@ -71,8 +86,8 @@ BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber&
 }
 
 // The value of a replacement of the current line; `selection` is the translation chosen by
-// name[index], or null.
-BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
+// name[index], or null. Out of line: its texts would otherwise widen the frame of every atom.
+[[gnu::noinline]] BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
                               ExecutionContext& context) {
     const MachineCodeBase& piece = findCurrentPiece(name, context);
     if (piece.isStringReplacement()) {
@@ -150,6 +165,11 @@ void bindName(Atom& atom, ExecutionContext& context) {
     }
 }
 
+[[noreturn]] void failLineDependent(BuiltinVariable variable, ExecutionContext& context) {
+    context.fail(std::string("Forbidden use of const/var ") + builtinVariableName(variable) +
+                 " (it is used in function which is called from globals/init blocks)");
+}
+
 BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
     RuntimeBinding& binding = atom.runtimeBinding();
     if (binding.kind == kUnbound) {
@@ -163,10 +183,7 @@ BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
         case kBoundBuiltinVariable: {
             const auto variable = static_cast<BuiltinVariable>(binding.index);
             if (context.calledFromInit() && isLineDependent(variable)) {
-                context.fail(std::string("Forbidden use of const/var ") +
-                             builtinVariableName(variable) +
-                             " (it is used in function which is called from globals/init "
-                             "blocks)");
+                failLineDependent(variable, context);
             }
             return builtinValue(context.interpreter().builtIns(), variable);
         }
@@ -193,17 +210,17 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
 BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
                                       ExecutionContext& context) {
     // The left operand first: both may emit machine code or fail.
-    const BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
+    const BinaryNumber l = left ? operandValue(*left, context) : BinaryNumber();
     if (!right) {
         return l;
     }
-    const BinaryNumber r = right->evaluate(context);
+    const BinaryNumber r = operandValue(*right, context);
     return applyBinary(node.op(), l, r, context);
 }
 
 BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
     BinaryNumber operand =
-        operandExpression() ? operandExpression()->evaluate(context) : BinaryNumber();
+        operandExpression() ? operandValue(*operandExpression(), context) : BinaryNumber();
     switch (op()) {
         case Operator::Not:
             return operand.logicalNot();

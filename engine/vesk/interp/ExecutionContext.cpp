@@ -29,7 +29,7 @@ void ExecutionContext::makeLocals(const VariableList* parameters, const Variable
     m_parameters = parameters;
     m_declared = &declared;
     const size_t count = (parameters ? parameters->size() : 0) + declared.size();
-    m_stack.resize(m_localsStart);
+    // Nothing ran in this context yet, so its frame is empty and on top.
     m_stack.resize(m_localsStart + count);
 }
 

@@ -4,6 +4,7 @@
 #include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/ExecutionContext.h"
+#include "vesk/interp/NodeRuntime.h"
 #include "base/Diagnostics.h"
 
 namespace valtoris {
@@ -214,7 +215,7 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
     callee.makeLocals(&parameters, function.variables());
     int slot = 0;
     for (const auto& argument : arguments) {
-        BinaryNumber value = argument->evaluate(caller);
+        BinaryNumber value = operandValue(*argument, caller);
         callee.local(slot++) = std::move(value);
     }
     callee.startOutput();
