@@ -10,6 +10,7 @@ namespace valtoris {
 
 class Interpreter;
 class Variable;
+struct LocalStack;
 
 // The state of one running body of VESK code: the globals block's initialisers, an init block,
 // a function call or a machine-code block. A function call gets a fresh context, so locals and
@@ -48,8 +49,7 @@ public:
     int findLocal(const std::string& name) const;
     // The locals live on a stack that calls make grow: a reference is only good until the
     // next evaluation.
-    BinaryNumber& local(int slot) { return m_stack[m_localsStart + static_cast<size_t>(slot)]; }
-    int localCount() const { return static_cast<int>(m_stack.size() - m_localsStart); }
+    BinaryNumber& local(int slot) { return (*m_slots)[m_localsStart + static_cast<size_t>(slot)]; }
 
     bool returned() const { return m_returned; }
     // Ends the body; without a value the return value stays 0.
@@ -67,7 +67,8 @@ public:
 
 private:
     Interpreter& m_interpreter;
-    std::vector<BinaryNumber>& m_stack;
+    LocalStack& m_stack;
+    std::vector<BinaryNumber>* m_slots;
     std::string& m_output;
     const std::size_t m_localsStart;
     std::size_t m_outputStart;

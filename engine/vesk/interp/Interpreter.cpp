@@ -49,7 +49,7 @@ public:
             m_interpreter.m_stackBase = stackPosition();
             m_interpreter.m_callDepth = 0;
             // What a run that ended with an error left behind.
-            m_interpreter.m_localStack.clear();
+            m_interpreter.m_localStack.top = 0;
             m_interpreter.m_output.clear();
         }
     }

@@ -28,6 +28,13 @@ struct BuiltInValues;
 // line. The tree's nodes evaluate and execute themselves; this object holds what they share:
 // the definition's globals, functions and settings, the built-in values, the assembling's
 // services, and the limits on recursion.
+// The locals of the active calls, one frame after the other. Slots above `top` are free: they
+// are only reset when a frame takes them, and the vector only grows.
+struct LocalStack {
+    std::vector<BinaryNumber> slots;
+    std::size_t top = 0;
+};
+
 class Interpreter {
 public:
     // Function calls nested deeper than this end with kTooDeepMessage.
@@ -86,7 +93,7 @@ public:
 
     // Shared by the running bodies (see ExecutionContext): the locals of every active call,
     // and the machine code they emitted. Kept between runs so that their memory is reused.
-    std::vector<BinaryNumber>& localStack() { return m_localStack; }
+    LocalStack& localStack() { return m_localStack; }
     std::string& outputBuffer() { return m_output; }
 
 private:
@@ -108,7 +115,7 @@ private:
     std::unordered_map<std::string, Function*> m_functions;
     std::unordered_map<std::string, Variable*> m_globals;
     std::unordered_map<std::string, const Replacement*> m_replacements;
-    std::vector<BinaryNumber> m_localStack;
+    LocalStack m_localStack;
     std::string m_output;
     bool m_settingsResetPending = true;
     int m_callDepth = 0;
