@@ -396,9 +396,11 @@ bool BinaryNumber::bitAt(size_t index) const {
 void BinaryNumber::appendBits(std::string& out, size_t width) const {
     if (isSmall() && width <= 64) {
         // Bits at or above the length read as the sign, as the machine integer holds them.
-        const auto u = static_cast<uint64_t>(m_small);
-        for (size_t k = width; k-- > 0;)
-            out.push_back(static_cast<char>('0' + ((u >> k) & 1u)));
+        char digits[64];
+        auto u = static_cast<uint64_t>(m_small);
+        for (size_t k = width; k-- > 0; u >>= 1)
+            digits[k] = static_cast<char>('0' + (u & 1u));
+        out.append(digits, width);
         return;
     }
     const size_t start = out.size();

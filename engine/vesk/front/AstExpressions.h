@@ -83,10 +83,6 @@ private:
     bool m_isAtom = false;
 };
 
-// Evaluates both operands (always both: there is no short-circuit) and applies node.op().
-BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
-                                      ExecutionContext& context);
-
 // Left and right operand of a binary level; `Base` is Expression or ComplexExpression.
 template <class Base>
 class BinaryOperands : public Base {
@@ -94,9 +90,9 @@ public:
     using Base::Base;
 
     void accept(Visitor& visitor) override { visitor.visitOperatorExpression(*this); }
-    BinaryNumber evaluate(ExecutionContext& context) override {
-        return evaluateBinaryExpression(*this, m_left.get(), m_right.get(), context);
-    }
+    // Evaluates both operands (always both: there is no short-circuit), the left first, and
+    // applies op(). Defined by the interpreter, for both bases.
+    BinaryNumber evaluate(ExecutionContext& context) override;
     std::size_t operandCount() const override { return 2; }
     Expression* operand(std::size_t index) const override {
         return index == 0 ? m_left.get() : index == 1 ? m_right.get() : nullptr;

@@ -27,8 +27,10 @@ namespace {
     }
 }
 
-BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber& r,
-                         ExecutionContext& context) {
+// Inline in both kinds of operator nodes: it is the whole work of an operator.
+[[gnu::always_inline]] inline BinaryNumber applyBinary(Operator op, const BinaryNumber& l,
+                                                       const BinaryNumber& r,
+                                                       ExecutionContext& context) {
     switch (op) {
         case Operator::LogOr:
             return BinaryNumber::logicalOr(l, r);
@@ -207,16 +209,19 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
     context.fail("'" + name + "' is not a variable, a built-in or a replacement of the line!");
 }
 
-BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
-                                      ExecutionContext& context) {
+template <class Base>
+BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
     // The left operand first: both may emit machine code or fail.
-    const BinaryNumber l = left ? operandValue(*left, context) : BinaryNumber();
-    if (!right) {
+    const BinaryNumber l = m_left ? operandValue(*m_left, context) : BinaryNumber();
+    if (!m_right) {
         return l;
     }
-    const BinaryNumber r = operandValue(*right, context);
-    return applyBinary(node.op(), l, r, context);
+    const BinaryNumber r = operandValue(*m_right, context);
+    return applyBinary(this->op(), l, r, context);
 }
+
+template class BinaryOperands<Expression>;
+template class BinaryOperands<ComplexExpression>;
 
 BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
     BinaryNumber operand =
