@@ -1,5 +1,7 @@
 // Evaluation of expression nodes: the operators, names, calls and replacement references.
 
+#include <type_traits>
+
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -110,7 +112,8 @@ namespace {
         return static_cast<const MachineCodeRealRepl&>(piece).value();
     }
 
-    std::string bits;
+    // The piece's own text, read in place.
+    const std::string* bits = nullptr;
     if (piece.isSignReplacement()) {
         const auto& sign = static_cast<const MachineCodeSignRepl&>(piece);
         int translation = 0;
@@ -127,21 +130,21 @@ namespace {
         if (translation < 0 || translation >= sign.translationCount()) {
             context.fail("Couldn't find machine code for inline replacement!");
         }
-        bits = sign.bits(translation);
-        if (bits.find('#') != std::string::npos) {
+        bits = &sign.bits(translation);
+        if (bits->find('#') != std::string::npos) {
             context.fail("Selected machine code contains '#' !");
         }
         if (!sign.hasPlainLength(translation)) {
             context.fail("There is no machine code length for selected way of translation!");
         }
     } else {
-        bits = static_cast<const MachineCodeVESKBlock&>(piece).bits();
-        if (bits.find('#') != std::string::npos) {
+        bits = &static_cast<const MachineCodeVESKBlock&>(piece).bits();
+        if (bits->find('#') != std::string::npos) {
             context.fail("Selected machine code contains '#' !");
         }
     }
     // The machine code read as a number: its first bit is the sign bit.
-    return bits.empty() ? BinaryNumber() : BinaryNumber::fromBits(std::move(bits));
+    return bits->empty() ? BinaryNumber() : BinaryNumber::fromBits(*bits);
 }
 
 void bindName(Atom& atom, ExecutionContext& context) {
@@ -217,7 +220,12 @@ BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
         return l;
     }
     const BinaryNumber r = operandValue(*m_right, context);
-    return applyBinary(this->op(), l, r, context);
+    // A level of several operators keeps its operator in a field, read without a virtual call.
+    if constexpr (std::is_same_v<Base, ComplexExpression>) {
+        return applyBinary(this->ComplexExpression::op(), l, r, context);
+    } else {
+        return applyBinary(this->op(), l, r, context);
+    }
 }
 
 template class BinaryOperands<Expression>;

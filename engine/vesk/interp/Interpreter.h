@@ -23,11 +23,6 @@ class Variable;
 class VeskBlock;
 struct BuiltInValues;
 
-// Runs the VESK code of a loaded definition for one assembling: the globals block's
-// initialisers, the init blocks, and the machine-code blocks of the templates for each program
-// line. The tree's nodes evaluate and execute themselves; this object holds what they share:
-// the definition's globals, functions and settings, the built-in values, the assembling's
-// services, and the limits on recursion.
 // The locals of the active calls, one frame after the other. Slots above `top` are free: they
 // are only reset when a frame takes them, and the vector only grows.
 struct LocalStack {
@@ -35,6 +30,11 @@ struct LocalStack {
     std::size_t top = 0;
 };
 
+// Runs the VESK code of a loaded definition for one assembling: the globals block's
+// initialisers, the init blocks, and the machine-code blocks of the templates for each program
+// line. The tree's nodes evaluate and execute themselves; this object holds what they share:
+// the definition's globals, functions and settings, the built-in values, the assembling's
+// services, and the limits on recursion.
 class Interpreter {
 public:
     // Function calls nested deeper than this end with kTooDeepMessage.
