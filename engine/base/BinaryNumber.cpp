@@ -246,12 +246,12 @@ int digitValue(char c) {
     return 99;
 }
 
-// Values of at most this many bits also go through int64_t: sums and differences of two
-// such values cannot overflow it, and the results are the same bit strings the general
-// string arithmetic gives.
-constexpr size_t kFastBits = 62;
-// Products of two values this short fit int64_t.
-constexpr size_t kFastProductBits = 31;
+// Arithmetic on two small values is done in int64_t whenever the exact result fits it (the
+// checked builtins tell); the result is then the same bit string the general string
+// arithmetic gives. Only a quotient of the lowest int64_t by -1 does not fit.
+bool quotientFits(int64_t dividend, int64_t divisor) {
+    return !(dividend == INT64_MIN && divisor == -1);
+}
 
 // The bit string (at most 64 bits) read as a signed number.
 int64_t smallValue(const std::string& bits) {
@@ -259,17 +259,6 @@ int64_t smallValue(const std::string& bits) {
     for (const char c : bits)
         u = (u << 1) | (c == '1' ? 1u : 0u);
     return static_cast<int64_t>(u);
-}
-
-// The fewest two's-complement bits that hold v.
-size_t minimalLength(int64_t v) {
-    uint64_t m = v < 0 ? ~static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    size_t n = 1;
-    while (m != 0) {
-        ++n;
-        m >>= 1;
-    }
-    return n;
 }
 
 // v in exactly `len` bits; `len` must be at least minimalLength(v).
@@ -287,8 +276,6 @@ ShiftCountError rightShiftRefusal() {
 }
 
 }  // namespace
-
-BinaryNumber::BinaryNumber() = default;
 
 const std::string* BinaryNumber::copyOfWide(const BinaryNumber& other) {
     return new std::string(*other.m_wide);
@@ -321,6 +308,17 @@ std::string BinaryNumber::bits() const {
 }
 
 BinaryNumber BinaryNumber::fromBits(std::string bits) {
+    // Machine code read as a number is short: checked and read in one go.
+    if (!bits.empty() && bits.size() <= kSmallBits) {
+        uint64_t u = bits[0] == '1' ? ~uint64_t{0} : 0;
+        bool valid = true;
+        for (const char c : bits) {
+            valid &= c == '0' || c == '1';
+            u = (u << 1) | (c == '1' ? 1u : 0u);
+        }
+        if (valid)
+            return BinaryNumber(static_cast<int64_t>(u), bits.size());
+    }
     if (bits.empty() || bits.find_first_not_of("01") != std::string::npos) {
         throw std::invalid_argument("BinaryNumber::fromBits: not a bit string: \"" + bits + "\"");
     }
@@ -383,12 +381,8 @@ BinaryNumber BinaryNumber::fromText(std::string_view digits, int base, bool nega
     return BinaryNumber(literalBits(mag, negative));
 }
 
-BinaryNumber BinaryNumber::truth(bool value) {
-    return BinaryNumber(value ? 1 : 0, 2);
-}
-
-bool BinaryNumber::isZero() const {
-    return isSmall() ? m_small == 0 : wide().find('1') == std::string::npos;
+bool BinaryNumber::wideIsZero() const {
+    return wide().find('1') == std::string::npos;
 }
 
 bool BinaryNumber::bitAt(size_t index) const {
@@ -399,10 +393,25 @@ bool BinaryNumber::bitAt(size_t index) const {
     return wide()[m_length - 1 - index] == '1';
 }
 
-int32_t BinaryNumber::toInt32() const {
-    if (isSmall())
-        return m_small < INT32_MIN || m_small > INT32_MAX ? INT32_MIN
-                                                          : static_cast<int32_t>(m_small);
+void BinaryNumber::appendBits(std::string& out, size_t width) const {
+    if (isSmall() && width <= 64) {
+        // Bits at or above the length read as the sign, as the machine integer holds them.
+        char digits[64];
+        auto u = static_cast<uint64_t>(m_small);
+        for (size_t k = width; k-- > 0; u >>= 1)
+            digits[k] = static_cast<char>('0' + (u & 1u));
+        out.append(digits, width);
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + width, isNegative() ? '1' : '0');
+    char* const last = &out[start + width - 1];
+    const size_t low = std::min(width, m_length);
+    for (size_t k = 0; k < low; ++k)
+        last[-static_cast<ptrdiff_t>(k)] = bitAt(k) ? '1' : '0';
+}
+
+int32_t BinaryNumber::wideToInt32() const {
     // More than 64 bits hold a value beyond int32_t unless they are redundant sign bits.
     const std::string bits = shortestAtLeast(wide(), 1);
     if (bits.size() > 32)
@@ -540,36 +549,22 @@ std::string bitwise(const std::string& a, const std::string& b, Combine combine)
 
 }  // namespace
 
-BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b) {
-    const size_t len = std::max(a.length(), b.length());
-    if (len <= BinaryNumber::kSmallBits)
-        return BinaryNumber(a.m_small | b.m_small, len);
-    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x || y; }));
+BinaryNumber BinaryNumber::wideBitwise(const BinaryNumber& a, const BinaryNumber& b, char op) {
+    switch (op) {
+        case '|':
+            return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x || y; }));
+        case '^':
+            return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x != y; }));
+        default:
+            return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x && y; }));
+    }
 }
 
-BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b) {
-    const size_t len = std::max(a.length(), b.length());
-    if (len <= BinaryNumber::kSmallBits)
-        return BinaryNumber(a.m_small ^ b.m_small, len);
-    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x != y; }));
-}
-
-BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b) {
-    const size_t len = std::max(a.length(), b.length());
-    if (len <= BinaryNumber::kSmallBits)
-        return BinaryNumber(a.m_small & b.m_small, len);
-    return BinaryNumber(bitwise(a.bits(), b.bits(), [](bool x, bool y) { return x && y; }));
-}
-
-BinaryNumber BinaryNumber::operator~() const {
-    if (isSmall())
-        return BinaryNumber(~m_small, m_length);
+BinaryNumber BinaryNumber::wideInverted() const {
     return BinaryNumber(inverted(wide()));
 }
 
-int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
-    if (a.isSmall() && b.isSmall())
-        return a.m_small < b.m_small ? -1 : (a.m_small > b.m_small ? 1 : 0);
+int BinaryNumber::wideCompare(const BinaryNumber& a, const BinaryNumber& b) {
     if (a.isNegative() != b.isNegative())
         return a.isNegative() ? -1 : 1;
     // Same sign: two's-complement order of equal-length strings is their text order.
@@ -578,41 +573,32 @@ int BinaryNumber::compare(const BinaryNumber& a, const BinaryNumber& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
-    const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastBits) {
-        const int64_t sum = a.m_small + b.m_small;
-        return BinaryNumber(sum, std::max(len, minimalLength(sum)));
-    }
+BinaryNumber BinaryNumber::wideSum(const BinaryNumber& a, const BinaryNumber& b, size_t len) {
     const std::string sum =
         addSameLength(extended(a.bits(), len + 1), extended(b.bits(), len + 1), 0);
     return BinaryNumber(shortestAtLeast(sum, len));
 }
 
-BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b) {
-    const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastBits) {
-        const int64_t difference = a.m_small - b.m_small;
-        return BinaryNumber(difference, std::max(len, minimalLength(difference)));
-    }
+BinaryNumber BinaryNumber::wideDifference(const BinaryNumber& a, const BinaryNumber& b,
+                                          size_t len) {
     const std::string difference =
         addSameLength(extended(a.bits(), len + 1), inverted(extended(b.bits(), len + 1)), 1);
     return BinaryNumber(shortestAtLeast(difference, len));
 }
 
 BinaryNumber BinaryNumber::operator-() const {
-    if (length() <= kFastBits)
-        return BinaryNumber(-m_small, std::max(length(), minimalLength(-m_small)));
+    int64_t negated = 0;
+    if (isSmall() && !__builtin_sub_overflow(int64_t{0}, m_small, &negated))
+        return BinaryNumber(negated, std::max(length(), minimalLength(negated)));
     const std::string wide = extended(bits(), length() + 1);
     return BinaryNumber(shortestAtLeast(negatedSameLength(wide), length()));
 }
 
 BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
-    if (len <= kFastProductBits) {
-        const int64_t product = a.m_small * b.m_small;
-        return BinaryNumber(product, std::max(len, minimalLength(product)));
-    }
+    int64_t small = 0;
+    if (len <= BinaryNumber::kSmallBits && !__builtin_mul_overflow(a.m_small, b.m_small, &small))
+        return BinaryNumber(small, BinaryNumber::atLeast(len, small));
     const Limbs product = multiplyMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()));
     const bool negative = a.isNegative() != b.isNegative();
     return BinaryNumber(shortestAtLeast(literalBits(product, negative), len));
@@ -622,9 +608,9 @@ BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
-    if (len <= kFastBits) {
+    if (len <= BinaryNumber::kSmallBits && quotientFits(a.m_small, b.m_small)) {
         const int64_t quotient = a.m_small / b.m_small;
-        return BinaryNumber(quotient, std::max(len, minimalLength(quotient)));
+        return BinaryNumber(quotient, BinaryNumber::atLeast(len, quotient));
     }
     Limbs quotient, remainder;
     divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
@@ -636,16 +622,16 @@ BinaryNumber operator%(const BinaryNumber& a, const BinaryNumber& b) {
     const size_t len = std::max(a.length(), b.length());
     if (b.isZero())
         return BinaryNumber(std::string(len, '0'));
-    if (len <= kFastBits) {
+    if (len <= BinaryNumber::kSmallBits && quotientFits(a.m_small, b.m_small)) {
         const int64_t rest = a.m_small % b.m_small;
-        return BinaryNumber(rest, std::max(len, minimalLength(rest)));
+        return BinaryNumber(rest, BinaryNumber::atLeast(len, rest));
     }
     Limbs quotient, remainder;
     divideMagnitudes(magnitudeOf(a.bits()), magnitudeOf(b.bits()), quotient, remainder);
     return BinaryNumber(shortestAtLeast(literalBits(remainder, a.isNegative()), len));
 }
 
-BinaryNumber BinaryNumber::shiftLeft(int32_t n) const {
+BinaryNumber BinaryNumber::wideShiftLeft(int32_t n) const {
     if (n < 0 || n > kMaxLeftShift) {
         throw ShiftCountError{"Shift count must be between 0 and " + std::to_string(kMaxLeftShift) +
                               "!"};
@@ -659,7 +645,7 @@ BinaryNumber BinaryNumber::shiftLeft(int32_t n) const {
     return BinaryNumber(bits() + std::string(count, '0'));
 }
 
-BinaryNumber BinaryNumber::shiftRightArithmetic(int32_t n) const {
+BinaryNumber BinaryNumber::wideShiftRightArithmetic(int32_t n) const {
     if (n < 0)
         throw rightShiftRefusal();
     if (n == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ public:
     static constexpr int32_t kMaxLeftShift = 65536;
 
     // Zero, as the two bits "00".
-    BinaryNumber();
+    BinaryNumber() = default;
     // Copies and moves are inline: VESK code makes them at every step.
     BinaryNumber(const BinaryNumber& other) : m_length(other.m_length) {
         if (other.isSmall()) {
@@ -60,20 +61,28 @@ public:
     // in the length: "0005" and "5" both give 0101.
     static BinaryNumber fromText(std::string_view digits, int base, bool negative = false);
     // 1 ("01") or 0 ("00").
-    static BinaryNumber truth(bool value);
+    static BinaryNumber truth(bool value) { return BinaryNumber(value ? 1 : 0, 2); }
 
     // The bit string, sign bit first.
     std::string bits() const;
     size_t length() const { return m_length; }
-    bool isZero() const;
+    bool isZero() const { return isSmall() ? m_small == 0 : wideIsZero(); }
     bool isNegative() const { return isSmall() ? m_small < 0 : wide()[0] == '1'; }
     // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
     // sign bit, as if the value were sign-extended.
     bool bitAt(size_t index) const;
+    // Appends resized(width).bits() to `out` without making the number or the text in between:
+    // the lowest `width` bits, sign-extended where the number is shorter.
+    void appendBits(std::string& out, size_t width) const;
 
     // Every place that needs an ordinary integer goes through this: a value that does not fit
     // in 32 bits gives -2147483648.
-    int32_t toInt32() const;
+    int32_t toInt32() const {
+        if (isSmall())
+            return m_small < INT32_MIN || m_small > INT32_MAX ? INT32_MIN
+                                                              : static_cast<int32_t>(m_small);
+        return wideToInt32();
+    }
     std::string toDecimal() const;
     // Base 2, 8 or 16, upper-case digits, left-padded with '0' to the digits `bitWidth` bits
     // need. The value is read as unsigned bits of its current length.
@@ -93,19 +102,53 @@ public:
     BinaryNumber logicalNot() const;
 
     // Bitwise on the operands sign-extended to the longer length.
-    friend BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b);
-    friend BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b);
-    friend BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b);
-    BinaryNumber operator~() const;
+    // The operations on machine integers are inline: VESK code is made of them.
+    friend BinaryNumber operator|(const BinaryNumber& a, const BinaryNumber& b) {
+        const size_t len = a.m_length > b.m_length ? a.m_length : b.m_length;
+        if (len <= kSmallBits)
+            return BinaryNumber(a.m_small | b.m_small, len);
+        return wideBitwise(a, b, '|');
+    }
+    friend BinaryNumber operator^(const BinaryNumber& a, const BinaryNumber& b) {
+        const size_t len = a.m_length > b.m_length ? a.m_length : b.m_length;
+        if (len <= kSmallBits)
+            return BinaryNumber(a.m_small ^ b.m_small, len);
+        return wideBitwise(a, b, '^');
+    }
+    friend BinaryNumber operator&(const BinaryNumber& a, const BinaryNumber& b) {
+        const size_t len = a.m_length > b.m_length ? a.m_length : b.m_length;
+        if (len <= kSmallBits)
+            return BinaryNumber(a.m_small & b.m_small, len);
+        return wideBitwise(a, b, '&');
+    }
+    BinaryNumber operator~() const {
+        return isSmall() ? BinaryNumber(~m_small, m_length) : wideInverted();
+    }
 
     // Signed comparison of the numbers, not of the bit strings.
-    static int compare(const BinaryNumber& a, const BinaryNumber& b);
+    static int compare(const BinaryNumber& a, const BinaryNumber& b) {
+        if (a.isSmall() && b.isSmall())
+            return a.m_small < b.m_small ? -1 : (a.m_small > b.m_small ? 1 : 0);
+        return wideCompare(a, b);
+    }
 
     // Exact arithmetic. The result of + - * / % and of unary - has the longer operand's length,
     // or the shortest length that holds the value when that is more (for + and - at most one
     // bit more). Example: 0 - 8 is 11000, 8 - 16 is 111000.
-    friend BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b);
-    friend BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b);
+    friend BinaryNumber operator+(const BinaryNumber& a, const BinaryNumber& b) {
+        const size_t len = a.m_length > b.m_length ? a.m_length : b.m_length;
+        int64_t sum = 0;
+        if (len <= kSmallBits && !__builtin_add_overflow(a.m_small, b.m_small, &sum))
+            return BinaryNumber(sum, atLeast(len, sum));
+        return wideSum(a, b, len);
+    }
+    friend BinaryNumber operator-(const BinaryNumber& a, const BinaryNumber& b) {
+        const size_t len = a.m_length > b.m_length ? a.m_length : b.m_length;
+        int64_t difference = 0;
+        if (len <= kSmallBits && !__builtin_sub_overflow(a.m_small, b.m_small, &difference))
+            return BinaryNumber(difference, atLeast(len, difference));
+        return wideDifference(a, b, len);
+    }
     friend BinaryNumber operator*(const BinaryNumber& a, const BinaryNumber& b);
     // Truncating toward zero; a zero divisor gives 0.
     friend BinaryNumber operator/(const BinaryNumber& a, const BinaryNumber& b);
@@ -116,8 +159,21 @@ public:
     // Shifts by a count already converted to int; a count of 0 returns the operand unchanged.
     // A negative count, or a `<<` count above kMaxLeftShift, throws ShiftCountError. `>>` gives
     // 00 or 11 once the count reaches length - 1; `>>>` gives 00 once it reaches the length.
-    BinaryNumber shiftLeft(int32_t n) const;
-    BinaryNumber shiftRightArithmetic(int32_t n) const;
+    BinaryNumber shiftLeft(int32_t n) const {
+        if (n >= 0 && m_length + static_cast<size_t>(n) <= kSmallBits)
+            return BinaryNumber(static_cast<int64_t>(static_cast<uint64_t>(m_small) << n),
+                                m_length + static_cast<size_t>(n));
+        return wideShiftLeft(n);
+    }
+    BinaryNumber shiftRightArithmetic(int32_t n) const {
+        if (n > 0 && isSmall()) {
+            const auto count = static_cast<size_t>(n);
+            if (count + 1 >= m_length)
+                return BinaryNumber(m_small < 0 ? -1 : 0, 2);
+            return BinaryNumber(m_small >> count, m_length - count);
+        }
+        return wideShiftRightArithmetic(n);
+    }
     BinaryNumber shiftRightLogical(int32_t n) const;
 
     // Exact bit-string equality (length included), for tests and tables.
@@ -132,6 +188,26 @@ private:
     static constexpr size_t kSmallBits = 64;
 
     explicit BinaryNumber(std::string bits);
+    // The fewest two's-complement bits that hold v.
+    static size_t minimalLength(int64_t v) {
+        const uint64_t m = v < 0 ? ~static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        return m == 0 ? 1 : static_cast<size_t>(65 - __builtin_clzll(m));
+    }
+    // `len`, or the length v needs when that is more.
+    static size_t atLeast(size_t len, int64_t v) {
+        const size_t need = minimalLength(v);
+        return need > len ? need : len;
+    }
+    // The paths for values longer than a machine integer (and for refusals).
+    bool wideIsZero() const;
+    int32_t wideToInt32() const;
+    static BinaryNumber wideBitwise(const BinaryNumber& a, const BinaryNumber& b, char op);
+    BinaryNumber wideInverted() const;
+    static int wideCompare(const BinaryNumber& a, const BinaryNumber& b);
+    static BinaryNumber wideSum(const BinaryNumber& a, const BinaryNumber& b, size_t len);
+    static BinaryNumber wideDifference(const BinaryNumber& a, const BinaryNumber& b, size_t len);
+    BinaryNumber wideShiftLeft(int32_t n) const;
+    BinaryNumber wideShiftRightArithmetic(int32_t n) const;
     // `value` must lie in the range of `length` bits (length <= kSmallBits).
     BinaryNumber(int64_t value, size_t length) : m_small(value), m_length(length) {}
     bool isSmall() const { return m_length <= kSmallBits; }

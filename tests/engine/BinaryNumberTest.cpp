@@ -677,3 +677,75 @@ TEST(BinaryNumberTest, LongRandomDivisionIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operands at the edge of the machine word, where small values are computed in int64_t when
+// the exact result fits and spelt out as bits when it does not.
+TEST(BinaryNumberTest, MachineWordArithmeticAgreesWithLongArithmetic) {
+    const int64_t edges[] = {INT64_MIN,         INT64_MIN + 1,         INT64_MAX,   INT64_MAX - 1,
+                             -1,                0,                     1,           2,
+                             int64_t{1} << 62,  -(int64_t{1} << 62),   3037000499,  -3037000500,
+                             int64_t{1} << 31,  -(int64_t{1} << 32),   4294967295,  -7};
+    std::mt19937_64 rng(4711);
+    std::vector<BinaryNumber> operands;
+    for (const int64_t v : edges) {
+        operands.push_back(BinaryNumber::fromInt(v));
+        operands.push_back(BinaryNumber::fromInt(v).signExtended(64));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const auto v = static_cast<int64_t>(rng()) >> (rng() % 64);
+        operands.push_back(BinaryNumber::fromInt(v).signExtended(2 + rng() % 63));
+    }
+    using Op = BinaryNumber (*)(const BinaryNumber&, const BinaryNumber&);
+    const struct {
+        const char* name;
+        Op op;
+    } ops[] = {
+        {"+", [](const BinaryNumber& a, const BinaryNumber& b) { return a + b; }},
+        {"-", [](const BinaryNumber& a, const BinaryNumber& b) { return a - b; }},
+        {"*", [](const BinaryNumber& a, const BinaryNumber& b) { return a * b; }},
+        {"/", [](const BinaryNumber& a, const BinaryNumber& b) { return a / b; }},
+        {"%", [](const BinaryNumber& a, const BinaryNumber& b) { return a % b; }},
+        {"neg", [](const BinaryNumber& a, const BinaryNumber&) { return -a; }},
+    };
+    for (const BinaryNumber& a : operands) {
+        for (const BinaryNumber& b : operands) {
+            const size_t len = std::max(a.length(), b.length());
+            for (const auto& op : ops) {
+                const bool negation = std::string(op.name) == "neg";
+                if (negation && &b != &operands.front())
+                    continue;  // once for each a is enough
+                // The same operation on operands too long for a machine integer.
+                const BinaryNumber reference = op.op(a.signExtended(140), b.signExtended(140));
+                const size_t operandLength = negation ? a.length() : len;
+                const size_t expectedLength =
+                    std::max(operandLength, reference.trimmed().length());
+                const BinaryNumber result = op.op(a, b);
+                ASSERT_TRUE(result.sameBits(reference.resized(expectedLength)))
+                    << a.bits() << " " << op.name << " " << b.bits() << " gave " << result.bits()
+                    << ", expected " << reference.resized(expectedLength).bits();
+            }
+        }
+    }
+}
+
+TEST(BinaryNumberTest, AppendBitsIsResizedBits) {
+    const BinaryNumber values[] = {
+        BinaryNumber::fromInt(0),           BinaryNumber::fromInt(-1),
+        BinaryNumber::fromInt(0x5A),        BinaryNumber::fromInt(-0x5A),
+        BinaryNumber::fromInt(INT64_MIN),   BinaryNumber::fromInt(INT64_MAX),
+        BinaryNumber::fromInt(-3).signExtended(100),
+        BinaryNumber::fromText("123456789012345678901234567890", 10),
+        BinaryNumber::fromText("123456789012345678901234567890", 10, true),
+    };
+    for (const BinaryNumber& value : values) {
+        for (size_t width = 1; width <= 130; ++width) {
+            std::string out = "#";
+            value.appendBits(out, width);
+            ASSERT_EQ(out, "#" + value.resized(width).bits()) << value.bits() << " in " << width;
+        }
+    }
+}
+
+}  // namespace

@@ -105,6 +105,13 @@ TEST(VeskEmit, MachineCodeOfOneLineIsBounded) {
               kMaxMachineCodeLength);
 }
 
+TEST(VeskEmit, TheBoundOfACallersMachineCodeFailsAtTheCall) {
+    // Each call's own code fits; the caller's grows beyond the bound with the third call.
+    VeskRunner run(definitionWith("while (1) half();", "void half() { emitNumber(0, 1 << 23); }"));
+    EXPECT_EQ(VeskRunner::fatalText([&] { run.runBlock(); }),
+              veskError(5, kMachineCodeTooLongMessage));
+}
+
 TEST(VeskEmit, ArgumentsAreEvaluatedFromTheLastToTheFirst) {
     VeskRunner run(
         definitionWith("emitNumber(trace(1), trace(4)); emitBits(trace(0), trace(2), "

@@ -194,6 +194,43 @@ TEST(VeskCommands, CalleeOutputIsAppendedAtThePointOfTheCall) {
               "10");
 }
 
+// Calls share one stack of locals and one buffer of machine code; these pin what a caller and
+// its callees see of them.
+TEST(VeskCommands, CallsShareNoStateWithTheirCaller) {
+    const std::string functions =
+        "int mark(v) { emitNumber(v, 2); return v; }\n"
+        "void pair(a, b) { emitNumber(a, 4); emitNumber(b, 4); }\n"
+        "int deep(n) { int a = n; int b = 0; int c = 7; if (n > 0) b = deep(n - 1); "
+        "a += b; return a + c - 7; }";
+    struct {
+        const char* block;
+        std::string machineCode;
+    } cases[] = {
+        // What the arguments emit comes before what the call emits.
+        {"emitNumber(0, 2); pair(mark(1), mark(2)); emitNumber(3, 2);",
+         "00" "01" "10" "0001" "0010" "11"},
+        // Deep recursion grows the stack of locals many times over; every level keeps its own.
+        {"emitNumber(deep(300), 16);", "1011000001011110"},
+    };
+    for (const auto& c : cases) {
+        VeskRunner run(definitionWith(c.block, functions));
+        EXPECT_EQ(run.runBlock(), c.machineCode) << c.block;
+    }
+}
+
+TEST(VeskCommands, ALineThatFailedLeavesNothingForTheNext) {
+    VeskRunner run(
+        "globals { }\ninit { }\nfunctions { void half() { int x = 3; emitNumber(x, 4); } }\n"
+        "instructions {\n"
+        "\"bad\" = { emitNumber(5, 8); half(); error(); }\n"
+        "\"good\" = { emitNumber(1, 2); }\n"
+        "}\n");
+    ASSERT_EQ(run.syntaxLog, "");
+    EXPECT_THROW(run.runBlock(0), ErrorOccurred);
+    EXPECT_EQ(run.runBlock(1), "01");
+}
+
+
 TEST(VeskCommands, CallsAndAssignmentsOfTheWrongKindOfNameAreRuntimeErrors) {
     const std::string functions =
         "void nothing() { }\n"

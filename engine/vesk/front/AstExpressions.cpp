@@ -98,7 +98,7 @@ void PrefixExpression::setOperator(const Token& token, Diagnostics& diagnostics)
     setOp(op);
 }
 
-Atom::Atom(int line) : Expression(line) {}
+Atom::Atom(int line) : Expression(line, true) {}
 
 Atom::~Atom() = default;
 

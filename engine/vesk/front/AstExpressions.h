@@ -58,13 +58,14 @@ struct RuntimeBinding {
     Declaration* target = nullptr;  // a global Variable or a Function, not owned
 };
 
-// Base of expressions. The value slot holds the result of the last evaluation.
+// Base of expressions.
 class Expression : public AST {
 public:
     using AST::AST;
 
-    const BinaryNumber& value() const { return m_value; }
-    void setValue(BinaryNumber value) { m_value = std::move(value); }
+    // Whether this is an Atom, known without a virtual call: the interpreter reads constant and
+    // local operands in place.
+    bool isAtom() const { return m_isAtom; }
 
     // Uniform access for walkers, so that the one visitor operation shared by all operator
     // classes can reach the operands: two for binary levels, one for prefixes, none for atoms.
@@ -72,17 +73,15 @@ public:
     virtual std::size_t operandCount() const { return 0; }
     virtual Expression* operand(std::size_t) const { return nullptr; }
 
-    // The value for the running VESK code, also kept in the value slot. Defined by the
-    // interpreter (definition/interp).
+    // The value for the running VESK code. Defined by the interpreter (definition/interp).
     virtual BinaryNumber evaluate(ExecutionContext& context) = 0;
 
-private:
-    BinaryNumber m_value;
-};
+protected:
+    Expression(int line, bool isAtom) : AST(line), m_isAtom(isAtom) {}
 
-// Evaluates both operands (always both: there is no short-circuit) and applies node.op().
-BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
-                                      ExecutionContext& context);
+private:
+    bool m_isAtom = false;
+};
 
 // Left and right operand of a binary level; `Base` is Expression or ComplexExpression.
 template <class Base>
@@ -91,9 +90,9 @@ public:
     using Base::Base;
 
     void accept(Visitor& visitor) override { visitor.visitOperatorExpression(*this); }
-    BinaryNumber evaluate(ExecutionContext& context) override {
-        return evaluateBinaryExpression(*this, m_left.get(), m_right.get(), context);
-    }
+    // Evaluates both operands (always both: there is no short-circuit), the left first, and
+    // applies op(). Defined by the interpreter, for both bases.
+    BinaryNumber evaluate(ExecutionContext& context) override;
     std::size_t operandCount() const override { return 2; }
     Expression* operand(std::size_t index) const override {
         return index == 0 ? m_left.get() : index == 1 ? m_right.get() : nullptr;

@@ -1,6 +1,7 @@
 #include "vesk/interp/BuiltIns.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
@@ -130,7 +131,9 @@ std::string bitsOf(const BinaryNumber& value, IndexRange range) {
 template <class Piece>
 const Piece& pieceArgument(const Expression& argument, bool (MachineCodeBase::*isKind)() const,
                            const char* refusal, ExecutionContext& context) {
-    const auto* atom = dynamic_cast<const Atom*>(&argument);
+    // Atom is final: comparing the type is the cheap form of the cast.
+    const auto* atom =
+        typeid(argument) == typeid(Atom) ? static_cast<const Atom*>(&argument) : nullptr;
     if (!atom || atom->kind() != Atom::Kind::Name) {
         context.fail(refusal);
     }
@@ -228,16 +231,20 @@ bool isVoidBuiltin(BuiltinFunction function) {
     return infoOf(function).isVoid;
 }
 
-void appendMachineCode(ExecutionContext& context, std::string code) {
-    if (code.size() > kMaxMachineCodeLength - context.output().size()) {
+namespace {
+
+// Fails when `more` bits would take the context's machine code beyond kMaxMachineCodeLength.
+void makeRoom(ExecutionContext& context, std::size_t more) {
+    if (more > kMaxMachineCodeLength - context.outputSize()) {
         context.fail(kMachineCodeTooLongMessage);
     }
-    // The first code of a context is usually all of it: taken over, not copied.
-    if (context.output().empty()) {
-        context.output() = std::move(code);
-    } else {
-        context.output() += code;
-    }
+}
+
+}  // namespace
+
+void appendMachineCode(ExecutionContext& context, const std::string& code) {
+    makeRoom(context, code.size());
+    context.outputBuffer() += code;
 }
 
 BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
@@ -246,7 +253,7 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
     if (arguments.size() != infoOf(function).arguments) {
         context.fail("invalid number of arguments!");
     }
-    auto argument = [&](size_t i) { return arguments[i]->evaluate(context); };
+    auto argument = [&](size_t i) { return operandValue(*arguments[i], context); };
 
     switch (function) {
         case BuiltinFunction::EmitNumber: {
@@ -261,7 +268,8 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
                 context.fail("2nd parameter must not be greater than " +
                              std::to_string(kMaxEmitWidth) + "!");
             }
-            appendMachineCode(context, value.resized(static_cast<size_t>(width)).bits());
+            makeRoom(context, static_cast<size_t>(width));
+            value.appendBits(context.outputBuffer(), static_cast<size_t>(width));
             return BinaryNumber();
         }
         case BuiltinFunction::EmitBits: {
@@ -287,7 +295,8 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
         }
         case BuiltinFunction::EmitNextWord:
             forbidFromInit(function, context);
-            appendMachineCode(context, "#");
+            makeRoom(context, 1);
+            context.outputBuffer() += '#';
             return BinaryNumber();
         case BuiltinFunction::UpdatePrecedingLabels: {
             forbidFromInit(function, context);

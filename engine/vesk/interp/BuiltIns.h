@@ -78,6 +78,6 @@ constexpr const char* kMachineCodeTooLongMessage =
     "Machine code of one line must not be longer than 16777216 bits!";
 
 // Appends emitted bits to the context's output, failing beyond kMaxMachineCodeLength.
-void appendMachineCode(ExecutionContext& context, std::string code);
+void appendMachineCode(ExecutionContext& context, const std::string& code);
 
 }  // namespace valtoris

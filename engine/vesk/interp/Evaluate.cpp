@@ -1,5 +1,7 @@
 // Evaluation of expression nodes: the operators, names, calls and replacement references.
 
+#include <type_traits>
+
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -13,8 +15,24 @@ namespace valtoris {
 
 namespace {
 
-BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber& r,
-                         ExecutionContext& context) {
+// Shifts take their count as an int; a refused count is a runtime error of the line. Kept out
+// of line with its handler, so that the operators run in a small frame.
+[[gnu::noinline]] BinaryNumber shifted(Operator op, const BinaryNumber& l, const BinaryNumber& r,
+                                       ExecutionContext& context) {
+    try {
+        const int32_t count = r.toInt32();
+        return op == Operator::ShiftLeft    ? l.shiftLeft(count)
+               : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
+                                            : l.shiftRightLogical(count);
+    } catch (const ShiftCountError& refusal) {
+        context.fail(refusal.message);
+    }
+}
+
+// Inline in both kinds of operator nodes: it is the whole work of an operator.
+[[gnu::always_inline]] inline BinaryNumber applyBinary(Operator op, const BinaryNumber& l,
+                                                       const BinaryNumber& r,
+                                                       ExecutionContext& context) {
     switch (op) {
         case Operator::LogOr:
             return BinaryNumber::logicalOr(l, r);
@@ -42,15 +60,16 @@ BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber&
             return BinaryNumber::truth(BinaryNumber::compare(l, r) >= 0);
         case Operator::ShiftLeft:
         case Operator::ShiftRight:
-        case Operator::ShiftRightLogical:
-            try {
-                const int32_t count = r.toInt32();
-                return op == Operator::ShiftLeft    ? l.shiftLeft(count)
-                       : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
-                                                    : l.shiftRightLogical(count);
-            } catch (const ShiftCountError& refusal) {
-                context.fail(refusal.message);
+        case Operator::ShiftRightLogical: {
+            const int32_t count = r.toInt32();
+            if (count < 0 || count > BinaryNumber::kMaxLeftShift) {
+                return shifted(op, l, r, context);
             }
+            // A count in range is never refused.
+            return op == Operator::ShiftLeft    ? l.shiftLeft(count)
+                   : op == Operator::ShiftRight ? l.shiftRightArithmetic(count)
+                                                : l.shiftRightLogical(count);
+        }
         case Operator::Plus:
             return l + r;
         case Operator::Minus:
@@ -71,8 +90,8 @@ BinaryNumber applyBinary(Operator op, const BinaryNumber& l, const BinaryNumber&
 }
 
 // The value of a replacement of the current line; `selection` is the translation chosen by
-// name[index], or null.
-BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
+// name[index], or null. Out of line: its texts would otherwise widen the frame of every atom.
+[[gnu::noinline]] BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
                               ExecutionContext& context) {
     const MachineCodeBase& piece = findCurrentPiece(name, context);
     if (piece.isStringReplacement()) {
@@ -93,7 +112,8 @@ BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selec
         return static_cast<const MachineCodeRealRepl&>(piece).value();
     }
 
-    std::string bits;
+    // The piece's own text, read in place.
+    const std::string* bits = nullptr;
     if (piece.isSignReplacement()) {
         const auto& sign = static_cast<const MachineCodeSignRepl&>(piece);
         int translation = 0;
@@ -110,21 +130,21 @@ BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selec
         if (translation < 0 || translation >= sign.translationCount()) {
             context.fail("Couldn't find machine code for inline replacement!");
         }
-        bits = sign.bits(translation);
-        if (bits.find('#') != std::string::npos) {
+        bits = &sign.bits(translation);
+        if (bits->find('#') != std::string::npos) {
             context.fail("Selected machine code contains '#' !");
         }
         if (!sign.hasPlainLength(translation)) {
             context.fail("There is no machine code length for selected way of translation!");
         }
     } else {
-        bits = static_cast<const MachineCodeVESKBlock&>(piece).bits();
-        if (bits.find('#') != std::string::npos) {
+        bits = &static_cast<const MachineCodeVESKBlock&>(piece).bits();
+        if (bits->find('#') != std::string::npos) {
             context.fail("Selected machine code contains '#' !");
         }
     }
     // The machine code read as a number: its first bit is the sign bit.
-    return bits.empty() ? BinaryNumber() : BinaryNumber::fromBits(std::move(bits));
+    return bits->empty() ? BinaryNumber() : BinaryNumber::fromBits(*bits);
 }
 
 void bindName(Atom& atom, ExecutionContext& context) {
@@ -150,6 +170,11 @@ void bindName(Atom& atom, ExecutionContext& context) {
     }
 }
 
+[[noreturn]] void failLineDependent(BuiltinVariable variable, ExecutionContext& context) {
+    context.fail(std::string("Forbidden use of const/var ") + builtinVariableName(variable) +
+                 " (it is used in function which is called from globals/init blocks)");
+}
+
 BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
     RuntimeBinding& binding = atom.runtimeBinding();
     if (binding.kind == kUnbound) {
@@ -163,10 +188,7 @@ BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
         case kBoundBuiltinVariable: {
             const auto variable = static_cast<BuiltinVariable>(binding.index);
             if (context.calledFromInit() && isLineDependent(variable)) {
-                context.fail(std::string("Forbidden use of const/var ") +
-                             builtinVariableName(variable) +
-                             " (it is used in function which is called from globals/init "
-                             "blocks)");
+                failLineDependent(variable, context);
             }
             return builtinValue(context.interpreter().builtIns(), variable);
         }
@@ -190,58 +212,52 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
     context.fail("'" + name + "' is not a variable, a built-in or a replacement of the line!");
 }
 
-BinaryNumber evaluateBinaryExpression(Expression& node, Expression* left, Expression* right,
-                                      ExecutionContext& context) {
-    // A level without a right operand only passes the value on: only nodes that apply an
-    // operator keep it in their value slot, which spares a copy per grammar level.
-    BinaryNumber l = left ? left->evaluate(context) : BinaryNumber();
-    if (!right) {
+template <class Base>
+BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
+    // The left operand first: both may emit machine code or fail.
+    const BinaryNumber l = m_left ? operandValue(*m_left, context) : BinaryNumber();
+    if (!m_right) {
         return l;
     }
-    const BinaryNumber r = right->evaluate(context);
-    BinaryNumber result = applyBinary(node.op(), l, r, context);
-    node.setValue(result);
-    return result;
+    const BinaryNumber r = operandValue(*m_right, context);
+    // A level of several operators keeps its operator in a field, read without a virtual call.
+    if constexpr (std::is_same_v<Base, ComplexExpression>) {
+        return applyBinary(this->ComplexExpression::op(), l, r, context);
+    } else {
+        return applyBinary(this->op(), l, r, context);
+    }
 }
 
+template class BinaryOperands<Expression>;
+template class BinaryOperands<ComplexExpression>;
+
 BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
-    const BinaryNumber operand =
-        operandExpression() ? operandExpression()->evaluate(context) : BinaryNumber();
-    BinaryNumber result;
+    BinaryNumber operand =
+        operandExpression() ? operandValue(*operandExpression(), context) : BinaryNumber();
     switch (op()) {
         case Operator::Not:
-            result = operand.logicalNot();
-            break;
+            return operand.logicalNot();
         case Operator::Complement:
-            result = ~operand;
-            break;
+            return ~operand;
         case Operator::Negate:
-            result = -operand;
-            break;
+            return -operand;
         default:
-            result = operand;
-            break;
+            return operand;
     }
-    return result;
 }
 
 BinaryNumber Atom::evaluate(ExecutionContext& context) {
-    BinaryNumber result;
     switch (kind()) {
         case Kind::Constant:
-            result = constant();
-            break;
+            return constant();
         case Kind::Name:
-            result = nameValue(*this, context);
-            break;
+            return nameValue(*this, context);
         case Kind::Call:
-            result = runCall(*call(), context, true);
-            break;
+            return runCall(*call(), context, true);
         case Kind::IndexedReplacement:
-            result = replacementValue(name(), &indexedReplacement()->translationIndex(), context);
-            break;
+            return replacementValue(name(), &indexedReplacement()->translationIndex(), context);
     }
-    return result;
+    return BinaryNumber();
 }
 
 }  // namespace valtoris

@@ -162,7 +162,7 @@ BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpre
 
 void Assignment::execute(ExecutionContext& context) {
     context.setLine(line());
-    BinaryNumber value = expression() ? expression()->evaluate(context) : BinaryNumber();
+    BinaryNumber value = expression() ? operandValue(*expression(), context) : BinaryNumber();
     RuntimeBinding& binding = runtimeBinding();
     if (binding.kind == kUnbound) {
         bindTarget(*this, context);

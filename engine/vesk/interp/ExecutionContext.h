@@ -10,6 +10,7 @@ namespace valtoris {
 
 class Interpreter;
 class Variable;
+struct LocalStack;
 
 // The state of one running body of VESK code: the globals block's initialisers, an init block,
 // a function call or a machine-code block. A function call gets a fresh context, so locals and
@@ -20,32 +21,42 @@ public:
 
     // `calledFromInit`: the code runs for the globals block or an init block, not for a program
     // line, so nothing that depends on the line may be used.
-    ExecutionContext(Interpreter& interpreter, bool calledFromInit)
-        : m_interpreter(interpreter), m_calledFromInit(calledFromInit) {}
+    ExecutionContext(Interpreter& interpreter, bool calledFromInit);
+    // Gives back the locals and leaves the machine code for the caller to take.
+    ~ExecutionContext();
     ExecutionContext(const ExecutionContext&) = delete;
     ExecutionContext& operator=(const ExecutionContext&) = delete;
 
     Interpreter& interpreter() const { return m_interpreter; }
     bool calledFromInit() const { return m_calledFromInit; }
 
-    // Machine code emitted so far: '0', '1' and '#' for word boundaries.
-    std::string& output() { return m_output; }
-    const std::string& output() const { return m_output; }
+    // Machine code emitted so far by this body and the calls it made: '0', '1' and '#' for
+    // word boundaries. The running bodies share one buffer, each owning the end part that
+    // it wrote; a call's code simply stays where it was written, after its caller's.
+    std::size_t outputSize() const { return m_output.size() - m_outputStart; }
+    // Appends to this body's machine code (the caller checks the length limit).
+    std::string& outputBuffer() { return m_output; }
+    // This body's machine code, taken out of the buffer.
+    std::string takeOutput();
+    // A call's own machine code starts after what the evaluation of its arguments emitted
+    // for the caller.
+    void startOutput() { m_outputStart = m_output.size(); }
 
     // Gives the body its locals, all 0: the parameters (if any) first, then the declared
     // variables, in order. Slots are numbered the same way.
     void makeLocals(const VariableList* parameters, const VariableList& declared);
     // The slot of a local or parameter called `name`, or -1.
     int findLocal(const std::string& name) const;
-    BinaryNumber& local(int slot) { return m_locals[static_cast<size_t>(slot)]; }
-    int localCount() const { return static_cast<int>(m_locals.size()); }
+    // The locals live on a stack that calls make grow: a reference is only good until the
+    // next evaluation.
+    BinaryNumber& local(int slot) { return (*m_slots)[m_localsStart + static_cast<size_t>(slot)]; }
 
     bool returned() const { return m_returned; }
     // Ends the body; without a value the return value stays 0.
     void setReturned() { m_returned = true; }
     void setReturned(BinaryNumber value);
     bool hasReturnValue() const { return m_hasReturnValue; }
-    const BinaryNumber& returnValue() const { return m_returnValue; }
+    BinaryNumber& returnValue() { return m_returnValue; }
 
     // The definition line of the command (or declaration) being run, which runtime errors name.
     int line() const { return m_line; }
@@ -56,15 +67,18 @@ public:
 
 private:
     Interpreter& m_interpreter;
-    bool m_calledFromInit;
-    std::string m_output;
+    LocalStack& m_stack;
+    std::vector<BinaryNumber>* m_slots;
+    std::string& m_output;
+    const std::size_t m_localsStart;
+    std::size_t m_outputStart;
     const VariableList* m_parameters = nullptr;
     const VariableList* m_declared = nullptr;
-    std::vector<BinaryNumber> m_locals;
-    bool m_returned = false;
-    bool m_hasReturnValue = false;
     BinaryNumber m_returnValue;
     int m_line = 0;
+    bool m_calledFromInit;
+    bool m_returned = false;
+    bool m_hasReturnValue = false;
 };
 
 // The text of a runtime error of VESK code at a definition line, as AsmFatalError carries it.

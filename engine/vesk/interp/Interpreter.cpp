@@ -4,6 +4,7 @@
 #include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/ExecutionContext.h"
+#include "vesk/interp/NodeRuntime.h"
 #include "base/Diagnostics.h"
 
 namespace valtoris {
@@ -47,6 +48,9 @@ public:
         if (m_interpreter.m_entryDepth++ == 0) {
             m_interpreter.m_stackBase = stackPosition();
             m_interpreter.m_callDepth = 0;
+            // What a run that ended with an error left behind.
+            m_interpreter.m_localStack.top = 0;
+            m_interpreter.m_output.clear();
         }
     }
     ~EntryGuard() { --m_interpreter.m_entryDepth; }
@@ -167,7 +171,7 @@ std::string Interpreter::runVeskBlock(VeskBlock& block) {
     EntryGuard entry(*this);
     ExecutionContext context(*this, false);
     runBody(context, block, block);
-    return std::move(context.output());
+    return context.takeOutput();
 }
 
 void Interpreter::runBody(ExecutionContext& context, const InterfaceVariableSequence& variables,
@@ -177,7 +181,8 @@ void Interpreter::runBody(ExecutionContext& context, const InterfaceVariableSequ
     for (const auto& variable : variables.variables()) {
         if (Expression* initialiser = variable->initialiser()) {
             context.setLine(variable->line());
-            context.local(slot) = initialiser->evaluate(context);
+            BinaryNumber value = initialiser->evaluate(context);
+            context.local(slot) = std::move(value);
         }
         ++slot;
     }
@@ -210,20 +215,26 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
     callee.makeLocals(&parameters, function.variables());
     int slot = 0;
     for (const auto& argument : arguments) {
-        callee.local(slot++) = argument->evaluate(caller);
+        BinaryNumber value = operandValue(*argument, caller);
+        callee.local(slot++) = std::move(value);
     }
+    callee.startOutput();
 
     CallGuard level(*this, caller);
     for (const auto& variable : function.variables()) {
         if (Expression* initialiser = variable->initialiser()) {
             callee.setLine(variable->line());
-            callee.local(slot) = initialiser->evaluate(callee);
+            BinaryNumber value = initialiser->evaluate(callee);
+            callee.local(slot) = std::move(value);
         }
         ++slot;
     }
     executeCommands(function, callee);
-    appendMachineCode(caller, std::move(callee.output()));
-    return callee.returnValue();
+    // The callee's code already follows the caller's; together they must stay in the limit.
+    if (caller.outputSize() > kMaxMachineCodeLength) {
+        caller.fail(kMachineCodeTooLongMessage);
+    }
+    return std::move(callee.returnValue());
 }
 
 bool Interpreter::takeSettingsReset() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/BinaryNumber.h"
 
@@ -21,6 +22,13 @@ class ProcessorSyntax;
 class Variable;
 class VeskBlock;
 struct BuiltInValues;
+
+// The locals of the active calls, one frame after the other. Slots above `top` are free: they
+// are only reset when a frame takes them, and the vector only grows.
+struct LocalStack {
+    std::vector<BinaryNumber> slots;
+    std::size_t top = 0;
+};
 
 // Runs the VESK code of a loaded definition for one assembling: the globals block's
 // initialisers, the init blocks, and the machine-code blocks of the templates for each program
@@ -83,6 +91,11 @@ public:
     // ProcessorSyntax commands reset the record once per assembling, before the first one writes.
     bool takeSettingsReset();
 
+    // Shared by the running bodies (see ExecutionContext): the locals of every active call,
+    // and the machine code they emitted. Kept between runs so that their memory is reused.
+    LocalStack& localStack() { return m_localStack; }
+    std::string& outputBuffer() { return m_output; }
+
 private:
     class EntryGuard;
     class CallGuard;
@@ -102,6 +115,8 @@ private:
     std::unordered_map<std::string, Function*> m_functions;
     std::unordered_map<std::string, Variable*> m_globals;
     std::unordered_map<std::string, const Replacement*> m_replacements;
+    LocalStack m_localStack;
+    std::string m_output;
     bool m_settingsResetPending = true;
     int m_callDepth = 0;
     int m_entryDepth = 0;

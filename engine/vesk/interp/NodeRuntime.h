@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/BinaryNumber.h"
+#include "vesk/front/AstExpressions.h"
+#include "vesk/interp/ExecutionContext.h"
 
 namespace valtoris {
 
@@ -24,6 +26,21 @@ enum RuntimeBindingKind : int {
     kBoundBuiltinFunction,  // index: the BuiltinFunction
     kBoundCommand,          // index: the node's own kind of printing or settings command
 };
+
+// The value of an expression: a constant or an already bound local is read in place, without
+// the virtual call; anything else evaluates itself.
+inline BinaryNumber operandValue(Expression& operand, ExecutionContext& context) {
+    if (operand.isAtom()) {
+        auto& atom = static_cast<Atom&>(operand);
+        if (atom.kind() == Atom::Kind::Constant) {
+            return atom.constant();
+        }
+        if (atom.kind() == Atom::Kind::Name && atom.runtimeBinding().kind == kBoundLocal) {
+            return context.local(atom.runtimeBinding().index);
+        }
+    }
+    return operand.evaluate(context);
+}
 
 // Runs a call; `inExpression` asks for a value, which a void function cannot give.
 BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpression);
