@@ -73,10 +73,9 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
                           m_diagnostics.programPathUtf8() + "\"");
             throw ErrorExist();
         }
-        ProgramLine line;
-        line.prepare(text, static_cast<std::uint16_t>(row), m_diagnostics, definition,
-                     m_stringQuoteMode);
-        m_lines.push_back(std::move(line));
+        // Prepared in place: a record moved into the list would be built twice.
+        m_lines.emplace_back().prepare(text, static_cast<std::uint16_t>(row), m_diagnostics,
+                                       definition, m_stringQuoteMode);
         if (last) {
             break;
         }
