@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +20,13 @@ class AssemblyLineTest : public AssemblingFixture {
 protected:
     Line prepared(const std::string& text, int mode, std::uint16_t row = 1) {
         Line line(diagnostics);
-        line.prepare(text, row, diagnostics, *definition, mode);
+        // A line views its raw text, which must outlive it, as a program's text does.
+        line.prepare(m_texts.emplace_back(text), row, diagnostics, *definition, mode);
         return line;
     }
+
+private:
+    std::list<std::string> m_texts;
 };
 
 // What preparing one line text must give.

@@ -78,7 +78,8 @@ protected:
     // found (-1 for none), with the pieces of level 0 described in `pieces`.
     int match(const std::string& text) {
         line = ProgramLine(diagnostics);
-        line.prepare(text, 1, diagnostics, *definition, 0);
+        lineText = text;  // the line views it
+        line.prepare(lineText, 1, diagnostics, *definition, 0);
         console.clear();
         counter = BinaryNumber();
         state.strict = false;
@@ -113,6 +114,7 @@ protected:
     MachineCodeBuilder builder;
     MatchState state;
     std::vector<const Instruction*> formats;
+    std::string lineText;
     ProgramLine line{diagnostics};
     std::string pieces;
 };
