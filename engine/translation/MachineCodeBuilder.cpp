@@ -179,6 +179,12 @@ std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
     return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations));
 }
 
+std::shared_ptr<const SignTranslations> MachineCodeBuilder::constantTranslationsOf(
+    const FormatWithTranslation& format) const {
+    const auto cached = m_constantTranslations.find(&format);
+    return cached != m_constantTranslations.end() ? cached->second : nullptr;
+}
+
 void MachineCodeBuilder::checkVeskBlockLength(const ProgramLine& line,
                                               const std::string& emitted,
                                               const MachineCodeLengthList& length,

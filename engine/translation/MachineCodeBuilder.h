@@ -34,6 +34,11 @@ public:
                                                               const FormatWithTranslation& format,
                                                               const std::string& callName);
 
+    // The translations of `format` when its machine code is constant and it has been matched
+    // before; null otherwise.
+    std::shared_ptr<const SignTranslations> constantTranslationsOf(
+        const FormatWithTranslation& format) const;
+
     // Checks what a VESK block emitted against the block's length specification.
     static void checkVeskBlockLength(const ProgramLine& line, const std::string& emitted,
                                      const MachineCodeLengthList& length, int definitionLine);
