@@ -181,8 +181,10 @@ private:
             return false;
         }
         const int definitionLine = formatLineOf(*format);
-        std::string code = MachineCodeBuilder::normaliseWordMarks(
-            m_builder.build(line, format->machineCode(), definitionLine));
+        std::string& code = m_code;
+        code.clear();
+        m_builder.buildInto(code, line, format->machineCode(), definitionLine);
+        MachineCodeBuilder::normaliseWordMarksInPlace(code);
         checkWordWidths(line, code, definitionLine);
 
         BinaryNumber& asmLC = m_builtIns.asmLC;
@@ -220,9 +222,13 @@ private:
         }
 
         line.address = asmLC;
-        line.machineCode = std::move(code);
-        // The code was built by appending; it is kept until the listing, at its own size.
-        line.machineCode.shrink_to_fit();
+        // The code is kept until the listing, at its own size; the buffer it was built in
+        // serves the next line.
+        if (line.machineCode.capacity() == code.size()) {
+            line.machineCode.assign(code);
+        } else {
+            line.machineCode = std::string(code.data(), code.size());
+        }
         line.clearCurrentPieceLevel();
         if (format->isDirective()) {
             line.outputMark = false;
@@ -263,6 +269,7 @@ private:
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
     FormatCalls m_formatCalls;
+    std::string m_code;  // the machine code of the line being translated
     ReservedWordCache m_reservedWords;
     MatchState m_state;
     int m_pass;
@@ -285,18 +292,25 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
     }
 
     AssemblyPass pass(*this, definition, *m_interpreter, passNumber);
+    // The pieces serve one line's match only; their storage passes from line to line.
+    ProgramLine* previous = nullptr;
     for (auto line = m_lines.begin(); line != m_lines.end(); ++line) {
         if (line->rowTranslationMark != 0) {
             continue;
         }
+        if (previous) {
+            previous->passPieceStorageTo(*line);
+        }
+        previous = &*line;
         setCurrentLine(line);
         try {
             pass.translate(*line);
         } catch (const ErrorOccurred&) {
             // The definition's `error` ended this line; the pass goes on.
         }
-        // The pieces served this line's match only.
-        line->resetPieceLevels();
+    }
+    if (previous) {
+        previous->resetPieceLevels();
     }
     clearCurrentLine();
     if (m_diagnostics.hasErrors()) {

@@ -112,6 +112,15 @@ void integerRange(const Integer& declaration, BinaryNumber& lowest, BinaryNumber
     int width = declaration.width().toInt32();
     width =
         width < 1 ? 1 : (width > BinaryNumber::kMaxLeftShift ? BinaryNumber::kMaxLeftShift : width);
+    if (width <= 62) {
+        // Every operand of every line is checked: the usual widths need no wide arithmetic.
+        const std::int64_t full = std::int64_t{1} << width;
+        const std::int64_t half = full >> 1;
+        const bool isUnsigned = declaration.isUnsigned();
+        lowest = BinaryNumber::fromInt(isUnsigned ? 0 : -half);
+        highest = BinaryNumber::fromInt(declaration.isSigned() && !isUnsigned ? half - 1 : full - 1);
+        return;
+    }
     const BinaryNumber one = BinaryNumber::fromInt(1);
     const BinaryNumber full = one.shiftLeft(width);
     const BinaryNumber half = one.shiftLeft(width - 1);

@@ -134,6 +134,18 @@ void ProgramLine::resetPieceLevels() {
     m_pieces.storage.reset();
 }
 
+void ProgramLine::passPieceStorageTo(ProgramLine& next) {
+    if (!m_pieces.storage || next.m_pieces.storage || &next == this) {
+        resetPieceLevels();
+        return;
+    }
+    PieceLevels::Levels& levels = *m_pieces.storage;
+    levels.levels.resize(1);
+    levels.levels[0].clear();
+    levels.current = 0;
+    next.m_pieces.storage = std::move(m_pieces.storage);
+}
+
 // ---- Diagnostics ----
 
 void ProgramLine::reportError(const std::string& message,

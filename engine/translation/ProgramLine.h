@@ -149,6 +149,9 @@ public:
     void popPieceLevel();
     // Back to one empty level, with no storage.
     void resetPieceLevels();
+    // Back to one empty level, handing the storage to `next` (which has none) instead of
+    // giving it back: lines matched one after the other then allocate it once.
+    void passPieceStorageTo(ProgramLine& next);
 
     // ---- Debugging ----
 

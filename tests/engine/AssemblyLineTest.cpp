@@ -287,6 +287,35 @@ TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
     EXPECT_EQ(deleted, 7);
 }
 
+TEST_F(AssemblyLineTest, PassedPieceStorageCarriesNoPieces) {
+    int deleted = 0;
+    Line first(diagnostics);
+    Line second(diagnostics);
+    first.appendPiece(std::make_unique<CountingPiece>("a", deleted));
+    first.raisePieceLevel();
+    first.appendPiece(std::make_unique<CountingPiece>("b", deleted));
+
+    // Every piece of the first line goes; the second starts at an empty level 0.
+    first.passPieceStorageTo(second);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_TRUE(first.pieceLevels().empty());
+    EXPECT_EQ(second.currentPieceLevel(), 0u);
+    EXPECT_TRUE(second.currentPieces().empty());
+    EXPECT_LE(second.pieceLevels().size(), 1u);
+    second.appendPiece(std::make_unique<CountingPiece>("c", deleted));
+    ASSERT_EQ(second.currentPieces().size(), 1u);
+    EXPECT_EQ(second.currentPieces()[0]->name(), "c");
+
+    // A line that has storage of its own keeps it, and its pieces.
+    Line third(diagnostics);
+    third.appendPiece(std::make_unique<CountingPiece>("d", deleted));
+    third.passPieceStorageTo(second);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_TRUE(third.pieceLevels().empty());
+    ASSERT_EQ(second.currentPieces().size(), 1u);
+    EXPECT_EQ(second.currentPieces()[0]->name(), "c");
+}
+
 TEST_F(AssemblyLineTest, DumpListsFieldsAndMarks) {
     Line line = prepared("LOOP ADD R1", 0, 4);
     line.machineCode = "0001";

@@ -7,9 +7,18 @@ namespace valtoris {
 
 namespace {
 
-// Exactly `width` bits of the value; a declaration without a usable width gives no bits.
+// Exactly `width` bits of the value (a declaration without a usable width gives no bits),
+// or bits `higher` down to `lower` of them.
 std::string patternOf(const BinaryNumber& value, int width) {
-    return width >= 1 ? value.resized(static_cast<size_t>(width)).bits() : std::string();
+    std::string out;
+    appendPattern(out, value, width);
+    return out;
+}
+
+std::string patternOf(const BinaryNumber& value, int width, int lower, int higher) {
+    std::string out;
+    appendPattern(out, value, width, lower, higher);
+    return out;
 }
 
 }  // namespace
@@ -66,15 +75,35 @@ const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& nam
 
 std::string extractBits(const std::string& bits, int lower, int higher) {
     std::string out;
+    appendExtractedBits(out, bits, lower, higher);
+    return out;
+}
+
+void appendExtractedBits(std::string& out, const std::string& bits, int lower, int higher) {
     if (bits.empty() || lower < 0 || higher < lower) {
-        return out;
+        return;
     }
     const int length = static_cast<int>(bits.size());
-    out.reserve(static_cast<size_t>(higher - lower + 1));
+    out.reserve(out.size() + static_cast<size_t>(higher - lower + 1));
     for (int k = higher; k >= lower; --k) {
         out += k >= length ? bits[0] : bits[static_cast<size_t>(length - 1 - k)];
     }
-    return out;
+}
+
+void appendPattern(std::string& out, const BinaryNumber& value, int width) {
+    appendPattern(out, value, width, 0, width - 1);
+}
+
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
+                   int higher) {
+    if (width < 1 || lower < 0 || higher < lower) {
+        return;
+    }
+    // Bit k of the pattern is bit k of the value; above the pattern's top bit, the top bit.
+    out.reserve(out.size() + static_cast<size_t>(higher - lower + 1));
+    for (int k = higher; k >= lower; --k) {
+        out += value.bitAt(static_cast<size_t>(k < width ? k : width - 1)) ? '1' : '0';
+    }
 }
 
 MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber value,
@@ -92,7 +121,7 @@ std::string MachineCodeIntegerRepl::bits() const {
 }
 
 std::string MachineCodeIntegerRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeIndexRepl::MachineCodeIndexRepl(std::string name, BinaryNumber value,
@@ -110,7 +139,7 @@ std::string MachineCodeIndexRepl::bits() const {
 }
 
 std::string MachineCodeIndexRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeRealRepl::MachineCodeRealRepl(std::string name, BinaryNumber value,
@@ -128,7 +157,7 @@ std::string MachineCodeRealRepl::bits() const {
 }
 
 std::string MachineCodeRealRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeStringRepl::MachineCodeStringRepl(std::string name, std::vector<BinaryNumber> codes,
@@ -164,6 +193,13 @@ const std::string& MachineCodeSignRepl::bits(int translation) const {
 
 std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
                                       int definitionLine, Diagnostics& diagnostics) const {
+    std::string out;
+    appendBits(out, translation, lower, higher, definitionLine, diagnostics);
+    return out;
+}
+
+void MachineCodeSignRepl::appendBits(std::string& out, int translation, int lower, int higher,
+                                     int definitionLine, Diagnostics& diagnostics) const {
     const std::string& text = bits(translation);
     auto lookAt = [definitionLine] {
         return ".\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
@@ -182,7 +218,7 @@ std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
             "definition of bit-length" +
             lookAt());
     }
-    return extractBits(text, lower, higher);
+    appendExtractedBits(out, text, lower, higher);
 }
 
 MachineCodeVESKBlock::MachineCodeVESKBlock(std::string name, std::string text)

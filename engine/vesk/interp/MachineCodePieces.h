@@ -66,6 +66,14 @@ const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& nam
 // Bits `higher` down to `lower` of a bit string whose last character is bit 0; positions past
 // its start read as its first character, as for a sign-extended number.
 std::string extractBits(const std::string& bits, int lower, int higher);
+// The same, appended to `out`.
+void appendExtractedBits(std::string& out, const std::string& bits, int lower, int higher);
+// Appends the pattern of `value` as exactly `width` bits, two's complement, most significant
+// first (nothing for a width below 1); with `lower` and `higher`, only those bits of it, as
+// extractBits cuts them.
+void appendPattern(std::string& out, const BinaryNumber& value, int width);
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
+                   int higher);
 
 class MachineCodeIntegerRepl final : public MachineCodeBase {
 public:
@@ -176,6 +184,9 @@ public:
     // line of the format in the definition file.
     std::string bits(int translation, int lower, int higher, int definitionLine,
                      Diagnostics& diagnostics) const;
+    // The same, appended to `out`.
+    void appendBits(std::string& out, int translation, int lower, int higher,
+                    int definitionLine, Diagnostics& diagnostics) const;
 
 private:
     const SignReplacement* m_declaration;  // not owned
