@@ -117,7 +117,7 @@ private:
         if (matched) {
             m_builtIns.asmLC =
                 m_builtIns.asmLC +
-                BinaryNumber::fromInt(MachineCodeBuilder::wordCount(line.machineCode));
+                BinaryNumber::fromInt(m_words);
         }
     }
 
@@ -185,7 +185,7 @@ private:
         code.clear();
         m_builder.buildInto(code, line, format->machineCode(), definitionLine);
         MachineCodeBuilder::normaliseWordMarksInPlace(code);
-        checkWordWidths(line, code, definitionLine);
+        m_words = checkWordWidths(line, code, definitionLine);
 
         BinaryNumber& asmLC = m_builtIns.asmLC;
         if (m_pass != 2) {
@@ -236,28 +236,37 @@ private:
         return true;
     }
 
-    void checkWordWidths(const ProgramLine& line, const std::string& code,
-                         int definitionLine) const {
+    // The number of memory words of `code`, each checked for its width.
+    long long checkWordWidths(const ProgramLine& line, const std::string& code,
+                              int definitionLine) const {
         if (code.empty()) {
-            return;
+            return 0;
         }
         const std::size_t width = static_cast<std::size_t>(m_settings.memoryWordWidth);
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t mark = code.find('#', start);
-            const std::size_t end = mark == std::string::npos ? code.size() : mark;
-            if (end - start != width) {
-                line.reportFatal(
-                    "Fatal error: Every word of instruction (or directive) machine "
-                    "code must be " +
-                    std::to_string(m_settings.memoryWordWidth) + " bits long!" +
-                    lookAt(definitionLine));
+        long long words = 1;
+        std::size_t bits = 0;
+        for (const char c : code) {
+            if (c != '#') {
+                ++bits;
+                continue;
             }
-            if (mark == std::string::npos) {
-                return;
+            if (bits != width) {
+                reportWordWidth(line, definitionLine);
             }
-            start = mark + 1;
+            bits = 0;
+            ++words;
         }
+        if (bits != width) {
+            reportWordWidth(line, definitionLine);
+        }
+        return words;
+    }
+
+    [[noreturn]] void reportWordWidth(const ProgramLine& line, int definitionLine) const {
+        line.reportFatal(
+            "Fatal error: Every word of instruction (or directive) machine "
+            "code must be " +
+            std::to_string(m_settings.memoryWordWidth) + " bits long!" + lookAt(definitionLine));
     }
 
     Assembler& m_assembler;
@@ -270,6 +279,7 @@ private:
     SignAlternatives m_signAlternatives;
     FormatCalls m_formatCalls;
     std::string m_code;  // the machine code of the line being translated
+    long long m_words = 0;  // the number of memory words of the last line translated
     ReservedWordCache m_reservedWords;
     MatchState m_state;
     int m_pass;

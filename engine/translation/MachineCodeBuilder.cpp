@@ -328,10 +328,22 @@ std::string MachineCodeBuilder::normaliseWordMarks(std::string code) {
 }
 
 void MachineCodeBuilder::normaliseWordMarksInPlace(std::string& code) {
-    // Runs of '#' become one, in place.
-    const auto end = std::unique(code.begin(), code.end(),
-                                 [](char a, char b) { return a == '#' && b == '#'; });
-    code.erase(end, code.end());
+    // Runs of '#' become one, in place, in one walk; most codes have none to drop.
+    if (code.find("##") != std::string::npos) {
+        char* const begin = &code[0];
+        const char* const end = begin + code.size();
+        char* kept = begin;
+        bool afterMark = false;
+        for (const char* at = begin; at != end; ++at) {
+            const char c = *at;
+            if (c == '#' && afterMark) {
+                continue;
+            }
+            afterMark = c == '#';
+            *kept++ = c;
+        }
+        code.resize(static_cast<std::size_t>(kept - begin));
+    }
     if (!code.empty() && code.back() == '#') {
         code.pop_back();
     }
