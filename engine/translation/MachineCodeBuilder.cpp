@@ -328,28 +328,31 @@ std::string MachineCodeBuilder::normaliseWordMarks(std::string code) {
 }
 
 void MachineCodeBuilder::normaliseWordMarksInPlace(std::string& code) {
-    // Runs of '#' become one, in place, in one walk; most codes have none to drop.
-    if (code.find("##") != std::string::npos) {
-        char* const begin = &code[0];
-        const char* const end = begin + code.size();
-        char* kept = begin;
-        bool afterMark = false;
-        for (const char* at = begin; at != end; ++at) {
-            const char c = *at;
-            if (c == '#' && afterMark) {
+    // One walk in place: a mark is kept only after a bit, so runs collapse and a leading mark
+    // goes; a trailing one is dropped at the end.
+    if (code.empty()) {
+        return;
+    }
+    char* const begin = &code[0];
+    const char* const end = begin + code.size();
+    char* kept = begin;
+    bool afterBit = false;
+    for (const char* at = begin; at != end; ++at) {
+        const char c = *at;
+        if (c == '#') {
+            if (!afterBit) {
                 continue;
             }
-            afterMark = c == '#';
-            *kept++ = c;
+            afterBit = false;
+        } else {
+            afterBit = true;
         }
-        code.resize(static_cast<std::size_t>(kept - begin));
+        *kept++ = c;
     }
-    if (!code.empty() && code.back() == '#') {
-        code.pop_back();
+    if (kept != begin && kept[-1] == '#') {
+        --kept;
     }
-    if (!code.empty() && code.front() == '#') {
-        code.erase(0, 1);
-    }
+    code.resize(static_cast<std::size_t>(kept - begin));
 }
 
 long long MachineCodeBuilder::wordCount(const std::string& code) {

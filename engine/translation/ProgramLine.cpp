@@ -114,8 +114,13 @@ void ProgramLine::clearCurrentPieceLevel() {
 void ProgramLine::raisePieceLevel() {
     PieceLevels::Levels& levels = m_pieces.made();
     ++levels.current;
-    if (levels.levels.size() <= levels.current) {
-        levels.levels.resize(levels.current + 1);
+    while (levels.levels.size() <= levels.current) {
+        if (levels.spare.empty()) {
+            levels.levels.emplace_back();
+        } else {
+            levels.levels.push_back(std::move(levels.spare.back()));
+            levels.spare.pop_back();
+        }
     }
     levels.levels[levels.current].clear();
 }
@@ -126,7 +131,12 @@ void ProgramLine::popPieceLevel() {
         clearCurrentPieceLevel();
         return;
     }
-    levels->levels.resize(levels->current);
+    // The level's room for pieces is kept for the next nested call, on this line or on the
+    // lines the storage is passed to.
+    Pieces& left = levels->levels[levels->current];
+    left.clear();
+    levels->spare.push_back(std::move(left));
+    levels->levels.pop_back();
     --levels->current;
 }
 
@@ -140,7 +150,11 @@ void ProgramLine::passPieceStorageTo(ProgramLine& next) {
         return;
     }
     PieceLevels::Levels& levels = *m_pieces.storage;
-    levels.levels.resize(1);
+    while (levels.levels.size() > 1) {
+        levels.levels.back().clear();
+        levels.spare.push_back(std::move(levels.levels.back()));
+        levels.levels.pop_back();
+    }
     levels.levels[0].clear();
     levels.current = 0;
     next.m_pieces.storage = std::move(m_pieces.storage);

@@ -196,6 +196,8 @@ private:
         struct Levels {
             std::vector<Pieces> levels;  // never empty
             unsigned current = 0;
+            // Emptied levels above the ones in use, with their room for pieces.
+            std::vector<Pieces> spare;
         };
 
         PieceLevels();
