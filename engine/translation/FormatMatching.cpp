@@ -148,8 +148,7 @@ bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& 
             if (nested) {
                 nested->leave();
             }
-            line.appendPiece(
-                std::make_unique<MachineCodeSignRepl>(callName, &sign, prepared->constant));
+            line.appendSignPiece(callName, &sign, prepared->constant);
             return true;
         } else {
             if (!nested) {
@@ -160,13 +159,13 @@ bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& 
                 if (!state.builder) {
                     throw std::logic_error("a sign replacement needs a machine code builder");
                 }
-                std::unique_ptr<MachineCodeSignRepl> piece =
-                    state.builder->signReplacementPiece(line, sign, alternative, callName);
+                std::shared_ptr<const SignTranslations> translations =
+                    state.builder->signTranslations(line, sign, alternative);
                 if (prepared) {
                     prepared->constant = state.builder->constantTranslationsOf(alternative);
                 }
                 nested->leave();
-                line.appendPiece(std::move(piece));
+                line.appendSignPiece(callName, &sign, std::move(translations));
                 return true;
             }
             position = start;

@@ -367,11 +367,10 @@ bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& positio
                                   highest.toDecimal() + "].");
     }
 
-    auto piece = std::make_unique<MachineCodeIntegerRepl>(callName, std::move(value), &declaration);
-    piece->setIsNumber(isNumber);
-    piece->setIsLabel(!isNumber);
-    piece->setValueKnown(known);
-    appendPiece(std::move(piece));
+    MachineCodeIntegerRepl& piece = appendIntegerPiece(callName, std::move(value), &declaration);
+    piece.setIsNumber(isNumber);
+    piece.setIsLabel(!isNumber);
+    piece.setValueKnown(known);
     position = next - 1;
     return true;
 }

@@ -163,12 +163,11 @@ void MachineCodeBuilder::appendReference(ProgramLine& line,
     }
 }
 
-std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
-    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
-    const std::string& callName) {
+std::shared_ptr<const SignTranslations> MachineCodeBuilder::signTranslations(
+    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format) {
     const auto cached = m_constantTranslations.find(&format);
     if (cached != m_constantTranslations.end()) {
-        return std::make_unique<MachineCodeSignRepl>(callName, &sign, cached->second);
+        return cached->second;
     }
     const int definitionLine = formatLineOf(format);
     const auto& codes = format.machineCodes();
@@ -190,7 +189,7 @@ std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
     if (constant) {
         m_constantTranslations.emplace(&format, translations);
     }
-    return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations));
+    return translations;
 }
 
 std::shared_ptr<const SignTranslations> MachineCodeBuilder::constantTranslationsOf(

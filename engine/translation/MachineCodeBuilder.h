@@ -30,12 +30,12 @@ public:
     void buildInto(std::string& out, ProgramLine& line, const MachineCode* code,
                    int definitionLine);
 
-    // The piece of a sign replacement whose alternative `format` matched: every translation
-    // built from the line's current (nested) level and checked against its declared length.
-    std::unique_ptr<MachineCodeSignRepl> signReplacementPiece(ProgramLine& line,
-                                                              const SignReplacement& sign,
-                                                              const FormatWithTranslation& format,
-                                                              const std::string& callName);
+    // The translations of a sign replacement whose alternative `format` matched, for its
+    // piece: each built from the line's current (nested) level and checked against its
+    // declared length.
+    std::shared_ptr<const SignTranslations> signTranslations(ProgramLine& line,
+                                                             const SignReplacement& sign,
+                                                             const FormatWithTranslation& format);
 
     // The translations of `format` when its machine code is constant and it has been matched
     // before; null otherwise.

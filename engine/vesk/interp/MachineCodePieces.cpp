@@ -112,6 +112,16 @@ MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber va
     setIntegerReplacement();
 }
 
+void MachineCodeIntegerRepl::remake(const std::string& name, BinaryNumber value,
+                                    const Integer* declaration) {
+    rename(name);
+    m_value = std::move(value);
+    m_declaration = declaration;
+    m_valueKnown = false;
+    m_isNumber = false;
+    m_isLabel = false;
+}
+
 int MachineCodeIntegerRepl::width() const {
     return m_declaration ? m_declaration->width().toInt32() : 0;
 }
@@ -179,6 +189,13 @@ MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement
       m_declaration(declaration),
       m_translations(std::move(translations)) {
     setSignReplacement();
+}
+
+void MachineCodeSignRepl::remake(const std::string& name, const SignReplacement* declaration,
+                                 std::shared_ptr<const SignTranslations> translations) {
+    rename(name);
+    m_declaration = declaration;
+    m_translations = std::move(translations);
 }
 
 bool MachineCodeSignRepl::hasPlainLength(int translation) const {

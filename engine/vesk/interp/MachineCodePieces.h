@@ -36,6 +36,8 @@ public:
 
 protected:
     explicit MachineCodeBase(std::string name) : m_name(std::move(name)) {}
+    // For a piece made again in place: the name's room is reused.
+    void rename(const std::string& name) { m_name = name; }
 
     // Each sets its own kind and clears the other five, so exactly one kind holds.
     void setVeskBlock();
@@ -82,6 +84,9 @@ public:
 
     const BinaryNumber& value() const { return m_value; }
     const Integer* declaration() const { return m_declaration; }
+
+    // Made again in place, as the constructor makes it.
+    void remake(const std::string& name, BinaryNumber value, const Integer* declaration);
 
     bool isValueKnown() const { return m_valueKnown; }
     void setValueKnown(bool value) { m_valueKnown = value; }
@@ -173,6 +178,9 @@ public:
                         std::shared_ptr<const SignTranslations> translations);
 
     const SignReplacement* declaration() const { return m_declaration; }
+    // Made again in place, as the constructor makes it.
+    void remake(const std::string& name, const SignReplacement* declaration,
+                std::shared_ptr<const SignTranslations> translations);
     int translationCount() const { return static_cast<int>(m_translations->texts.size()); }
     const std::vector<std::string>& translations() const { return m_translations->texts; }
     bool hasPlainLength(int translation) const;
