@@ -97,6 +97,28 @@ TEST(MachineCodePieces, PatternBitsAreThoseOfTheResizedValue) {
     }
 }
 
+// Cut bits are read from the last character (bit 0) upwards; above the text's top bit its
+// first character repeats, and an empty text or a reversed or negative range gives nothing.
+TEST(MachineCodePieces, ExtractedBitsRepeatTheFirstCharacterAboveTheText) {
+    struct Case {
+        const char* bits;
+        int lower, higher;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"10110", 0, 4, "10110"}, {"10110", 1, 3, "011"}, {"10110", 4, 4, "1"},
+        {"10110", 3, 7, "11110"}, {"01", 0, 5, "000001"}, {"10", 4, 6, "111"},
+        {"10110", 5, 5, "1"},     {"", 0, 3, ""},        {"101", 2, 1, ""},
+        {"101", -1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "#";
+        appendExtractedBits(out, c.bits, c.lower, c.higher);
+        EXPECT_EQ(out, std::string("#") + c.expected)
+            << c.bits << " " << c.lower << ".." << c.higher;
+    }
+}
+
 TEST(MachineCodePieces, IndexAndRealBitsFollowTheirDeclarations) {
     IndexReplacement register4;
     register4.setWidth(BinaryNumber::fromInt(4));

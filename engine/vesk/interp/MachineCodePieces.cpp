@@ -1,5 +1,7 @@
 #include "vesk/interp/MachineCodePieces.h"
 
+#include <algorithm>
+
 #include "vesk/front/AstReplacements.h"
 #include "base/Diagnostics.h"
 
@@ -84,9 +86,14 @@ void appendExtractedBits(std::string& out, const std::string& bits, int lower, i
         return;
     }
     const int length = static_cast<int>(bits.size());
-    out.reserve(out.size() + static_cast<size_t>(higher - lower + 1));
-    for (int k = higher; k >= lower; --k) {
-        out += k >= length ? bits[0] : bits[static_cast<size_t>(length - 1 - k)];
+    // Above the text's top bit its first character repeats; below, the bits are one run of
+    // the text. Appending runs lets `out` grow as it would anyway (no exact reserve).
+    if (higher >= length) {
+        out.append(static_cast<size_t>(higher - std::max(lower, length) + 1), bits[0]);
+    }
+    if (lower < length) {
+        const int top = std::min(higher, length - 1);
+        out.append(bits, static_cast<size_t>(length - 1 - top), static_cast<size_t>(top - lower + 1));
     }
 }
 
@@ -100,10 +107,18 @@ void appendPattern(std::string& out, const BinaryNumber& value, int width, int l
         return;
     }
     // Bit k of the pattern is bit k of the value; above the pattern's top bit, the top bit.
-    out.reserve(out.size() + static_cast<size_t>(higher - lower + 1));
+    // The bits are gathered in chunks and appended at once, so that `out` grows as it would
+    // anyway (no exact reserve).
+    char chunk[64];
+    size_t used = 0;
     for (int k = higher; k >= lower; --k) {
-        out += value.bitAt(static_cast<size_t>(k < width ? k : width - 1)) ? '1' : '0';
+        chunk[used++] = value.bitAt(static_cast<size_t>(k < width ? k : width - 1)) ? '1' : '0';
+        if (used == sizeof chunk) {
+            out.append(chunk, used);
+            used = 0;
+        }
     }
+    out.append(chunk, used);
 }
 
 MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber value,
