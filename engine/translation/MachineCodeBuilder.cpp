@@ -327,31 +327,36 @@ std::string MachineCodeBuilder::normaliseWordMarks(std::string code) {
 }
 
 void MachineCodeBuilder::normaliseWordMarksInPlace(std::string& code) {
-    // One walk in place: a mark is kept only after a bit, so runs collapse and a leading mark
-    // goes; a trailing one is dropped at the end.
-    if (code.empty()) {
-        return;
+    // Most codes have no run of marks: hopping from mark to mark finds that soonest.
+    bool runs = false;
+    for (std::size_t at = code.find('#'); at != std::string::npos; at = code.find('#', at + 1)) {
+        if (at + 1 < code.size() && code[at + 1] == '#') {
+            runs = true;
+            break;
+        }
     }
-    char* const begin = &code[0];
-    const char* const end = begin + code.size();
-    char* kept = begin;
-    bool afterBit = false;
-    for (const char* at = begin; at != end; ++at) {
-        const char c = *at;
-        if (c == '#') {
-            if (!afterBit) {
+    if (runs) {
+        // Runs of '#' become one, in place, in one walk.
+        char* const begin = &code[0];
+        const char* const end = begin + code.size();
+        char* kept = begin;
+        bool afterMark = false;
+        for (const char* at = begin; at != end; ++at) {
+            const char c = *at;
+            if (c == '#' && afterMark) {
                 continue;
             }
-            afterBit = false;
-        } else {
-            afterBit = true;
+            afterMark = c == '#';
+            *kept++ = c;
         }
-        *kept++ = c;
+        code.resize(static_cast<std::size_t>(kept - begin));
     }
-    if (kept != begin && kept[-1] == '#') {
-        --kept;
+    if (!code.empty() && code.back() == '#') {
+        code.pop_back();
     }
-    code.resize(static_cast<std::size_t>(kept - begin));
+    if (!code.empty() && code.front() == '#') {
+        code.erase(0, 1);
+    }
 }
 
 long long MachineCodeBuilder::wordCount(const std::string& code) {
