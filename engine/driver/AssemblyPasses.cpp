@@ -117,7 +117,7 @@ private:
         if (matched) {
             m_builtIns.asmLC =
                 m_builtIns.asmLC +
-                BinaryNumber::fromInt(MachineCodeBuilder::wordCount(line.machineCode));
+                BinaryNumber::fromInt(m_words);
         }
     }
 
@@ -181,9 +181,11 @@ private:
             return false;
         }
         const int definitionLine = formatLineOf(*format);
-        std::string code = MachineCodeBuilder::normaliseWordMarks(
-            m_builder.build(line, format->machineCode(), definitionLine));
-        checkWordWidths(line, code, definitionLine);
+        std::string& code = m_code;
+        code.clear();
+        m_builder.buildInto(code, line, format->machineCode(), definitionLine);
+        MachineCodeBuilder::normaliseWordMarksInPlace(code);
+        m_words = checkWordWidths(line, code, definitionLine);
 
         BinaryNumber& asmLC = m_builtIns.asmLC;
         if (m_pass != 2) {
@@ -220,9 +222,13 @@ private:
         }
 
         line.address = asmLC;
-        line.machineCode = std::move(code);
-        // The code was built by appending; it is kept until the listing, at its own size.
-        line.machineCode.shrink_to_fit();
+        // The code is kept until the listing, at its own size; the buffer it was built in
+        // serves the next line.
+        if (line.machineCode.capacity() == code.size()) {
+            line.machineCode.assign(code);
+        } else {
+            line.machineCode = std::string(code.data(), code.size());
+        }
         line.clearCurrentPieceLevel();
         if (format->isDirective()) {
             line.outputMark = false;
@@ -230,28 +236,37 @@ private:
         return true;
     }
 
-    void checkWordWidths(const ProgramLine& line, const std::string& code,
-                         int definitionLine) const {
+    // The number of memory words of `code`, each checked for its width.
+    long long checkWordWidths(const ProgramLine& line, const std::string& code,
+                              int definitionLine) const {
         if (code.empty()) {
-            return;
+            return 0;
         }
         const std::size_t width = static_cast<std::size_t>(m_settings.memoryWordWidth);
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t mark = code.find('#', start);
-            const std::size_t end = mark == std::string::npos ? code.size() : mark;
-            if (end - start != width) {
-                line.reportFatal(
-                    "Fatal error: Every word of instruction (or directive) machine "
-                    "code must be " +
-                    std::to_string(m_settings.memoryWordWidth) + " bits long!" +
-                    lookAt(definitionLine));
+        long long words = 1;
+        std::size_t bits = 0;
+        for (const char c : code) {
+            if (c != '#') {
+                ++bits;
+                continue;
             }
-            if (mark == std::string::npos) {
-                return;
+            if (bits != width) {
+                reportWordWidth(line, definitionLine);
             }
-            start = mark + 1;
+            bits = 0;
+            ++words;
         }
+        if (bits != width) {
+            reportWordWidth(line, definitionLine);
+        }
+        return words;
+    }
+
+    [[noreturn]] void reportWordWidth(const ProgramLine& line, int definitionLine) const {
+        line.reportFatal(
+            "Fatal error: Every word of instruction (or directive) machine "
+            "code must be " +
+            std::to_string(m_settings.memoryWordWidth) + " bits long!" + lookAt(definitionLine));
     }
 
     Assembler& m_assembler;
@@ -263,6 +278,8 @@ private:
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
     FormatCalls m_formatCalls;
+    std::string m_code;  // the machine code of the line being translated
+    long long m_words = 0;  // the number of memory words of the last line translated
     ReservedWordCache m_reservedWords;
     MatchState m_state;
     int m_pass;
@@ -285,18 +302,25 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
     }
 
     AssemblyPass pass(*this, definition, *m_interpreter, passNumber);
+    // The pieces serve one line's match only; their storage passes from line to line.
+    ProgramLine* previous = nullptr;
     for (auto line = m_lines.begin(); line != m_lines.end(); ++line) {
         if (line->rowTranslationMark != 0) {
             continue;
         }
+        if (previous) {
+            previous->passPieceStorageTo(*line);
+        }
+        previous = &*line;
         setCurrentLine(line);
         try {
             pass.translate(*line);
         } catch (const ErrorOccurred&) {
             // The definition's `error` ended this line; the pass goes on.
         }
-        // The pieces served this line's match only.
-        line->resetPieceLevels();
+    }
+    if (previous) {
+        previous->resetPieceLevels();
     }
     clearCurrentLine();
     if (m_diagnostics.hasErrors()) {

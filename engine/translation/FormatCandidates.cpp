@@ -5,6 +5,25 @@
 
 namespace valtoris {
 
+namespace {
+
+// The text a format matches when it is plain text only, as the match compares it; empty when
+// it has a blank, a separator, an escape, a call or a line feed (or is empty).
+std::string plainTextOf(const std::string& format, bool ignoreCase, const std::string& separators) {
+    std::string plain;
+    plain.reserve(format.size());
+    for (const char c : format) {
+        if (c == ' ' || c == '\t' || c == '\\' || c == '\n' || c == '`' || c == '\0' ||
+            isOneOf(separators, c)) {
+            return std::string();
+        }
+        plain += ignoreCase ? toUpperAscii(c) : c;
+    }
+    return plain;
+}
+
+}  // namespace
+
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain) {
     if (from >= format.size()) {
@@ -47,19 +66,26 @@ const std::vector<const Instruction*>& FormatCandidates::forLine(
     return m_index.startingWith(static_cast<unsigned char>(instructionField[1]));
 }
 
-const std::vector<const FormatWithTranslation*>& SignAlternatives::forNext(
+const std::vector<const SignAlternatives::Alternative*>& SignAlternatives::forNext(
     const SignReplacement& sign, char next) {
     auto found = m_bySign.find(&sign);
     if (found == m_bySign.end()) {
-        FirstCharacterIndex<FormatWithTranslation> index;
+        found = m_bySign.emplace(&sign, Entry()).first;
+        Entry& entry = found->second;
+        entry.alternatives.reserve(sign.formats().size());
         for (const auto& alternative : sign.formats()) {
-            index.add(alternative.get(), requiredFirstCharacter(alternative->format(), 0,
-                                                                m_ignoreCase, m_separators,
-                                                                false));
+            Alternative prepared;
+            prepared.format = alternative.get();
+            prepared.plainText = plainTextOf(alternative->format(), m_ignoreCase, m_separators);
+            entry.alternatives.push_back(std::move(prepared));
         }
-        found = m_bySign.emplace(&sign, std::move(index)).first;
+        for (const Alternative& alternative : entry.alternatives) {
+            entry.index.add(&alternative,
+                            requiredFirstCharacter(alternative.format->format(), 0, m_ignoreCase,
+                                                   m_separators, false));
+        }
     }
-    return found->second.startingWith(static_cast<unsigned char>(next));
+    return found->second.index.startingWith(static_cast<unsigned char>(next));
 }
 
 FormatCalls::Call FormatCalls::read(const FormatString& format, std::size_t open) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@ class FormatWithTranslation;
 class Instruction;
 class Replacement;
 class SignReplacement;
+struct SignTranslations;
 
 // The character a format's text must have where the format starts to match, or kAnyCharacter
 // when its first step is not plain text (a blank, a separator, an escape pair, a call or the
@@ -84,19 +86,49 @@ private:
 // are fixed once the init block has run).
 class SignAlternatives {
 public:
+    // One alternative with what its match can skip. An alternative of plain text only (no
+    // blank, separator, escape or call) matches exactly where the text continues with that
+    // text, and makes no pieces of its own; once its translations are known to be constant,
+    // its match is a comparison and a shared piece.
+    struct Alternative {
+        const FormatWithTranslation* format = nullptr;
+        std::string plainText;  // as compared (upper case when case is ignored); empty: not plain
+        // The constant translations, learnt from the first match; null until then, and for
+        // alternatives whose machine code is not constant.
+        mutable std::shared_ptr<const SignTranslations> constant;
+
+        bool matchesAt(const std::string& text, std::size_t position) const {
+            const std::size_t n = plainText.size();
+            if (position >= text.size() || text.size() - position < n) {
+                return false;
+            }
+            // Names are a few characters long: a plain loop beats a library call.
+            const char* at = text.data() + position;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (at[k] != plainText[k]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+
     SignAlternatives(bool ignoreCase, std::string separators)
         : m_ignoreCase(ignoreCase), m_separators(std::move(separators)) {}
 
     // The alternatives of `sign` that can match text whose next character is `next` ('\0'
     // past the end), in their order.
-    const std::vector<const FormatWithTranslation*>& forNext(const SignReplacement& sign,
-                                                             char next);
+    const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next);
 
 private:
+    struct Entry {
+        std::vector<Alternative> alternatives;  // filled once, so the index may point into it
+        FirstCharacterIndex<Alternative> index;
+    };
+
     bool m_ignoreCase;
     std::string m_separators;
-    std::unordered_map<const SignReplacement*, FirstCharacterIndex<FormatWithTranslation>>
-        m_bySign;
+    std::unordered_map<const SignReplacement*, Entry> m_bySign;
 };
 
 // The replacement calls of format texts, each read once: where it closes, whether it is strict,

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,29 +112,65 @@ bool failsOnPlainText(const std::string& format, const std::string& text, std::s
     return false;
 }
 
+// What the match of an alternative needs: the alternative, and what it can skip (nothing
+// when the alternatives come without an index).
+const FormatWithTranslation& formatOf(const std::unique_ptr<FormatWithTranslation>& alternative) {
+    return *alternative;
+}
+const FormatWithTranslation& formatOf(const SignAlternatives::Alternative* alternative) {
+    return *alternative->format;
+}
+const SignAlternatives::Alternative* preparedOf(const std::unique_ptr<FormatWithTranslation>&) {
+    return nullptr;
+}
+const SignAlternatives::Alternative* preparedOf(const SignAlternatives::Alternative* alternative) {
+    return alternative;
+}
+
 // The nested match of a sign replacement: the first of `alternatives` (the replacement's own,
 // in their order, or the part of them that can start at the position) that matches, one
-// piece level up.
+// piece level up. A plain-text alternative with constant translations needs no level of its
+// own: it is raised for the first alternative that is matched the full way.
 template <class Alternatives>
 bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& position,
                        const SignReplacement& sign, const Alternatives& alternatives,
                        MatchState& state, const std::string& callName) {
-    NestedLevel nested(line);
-    for (const auto& alternative : alternatives) {
+    std::optional<NestedLevel> nested;
+    for (const auto& entry : alternatives) {
+        const FormatWithTranslation& alternative = formatOf(entry);
+        const SignAlternatives::Alternative* prepared = preparedOf(entry);
         const std::size_t start = position;
-        if (!failsOnPlainText(alternative->format(), text, position, state) &&
-            line.executeSearchAndCompareAlgorithm(*alternative, position, text, state)) {
-            if (!state.builder) {
-                throw std::logic_error("a sign replacement needs a machine code builder");
+        const bool plain = prepared && !prepared->plainText.empty();
+        if (plain && !prepared->matchesAt(text, position)) {
+            // Fails as the full match would, without a piece or a message.
+        } else if (plain && prepared->constant) {
+            position = start + prepared->plainText.size() - 1;
+            if (nested) {
+                nested->leave();
             }
-            std::unique_ptr<MachineCodeSignRepl> piece =
-                state.builder->signReplacementPiece(line, sign, *alternative, callName);
-            nested.leave();
-            line.appendPiece(std::move(piece));
+            line.appendSignPiece(callName, &sign, prepared->constant);
             return true;
+        } else {
+            if (!nested) {
+                nested.emplace(line);
+            }
+            if (!failsOnPlainText(alternative.format(), text, position, state) &&
+                line.executeSearchAndCompareAlgorithm(alternative, position, text, state)) {
+                if (!state.builder) {
+                    throw std::logic_error("a sign replacement needs a machine code builder");
+                }
+                std::shared_ptr<const SignTranslations> translations =
+                    state.builder->signTranslations(line, sign, alternative);
+                if (prepared) {
+                    prepared->constant = state.builder->constantTranslationsOf(alternative);
+                }
+                nested->leave();
+                line.appendSignPiece(callName, &sign, std::move(translations));
+                return true;
+            }
+            position = start;
+            line.clearCurrentPieceLevel();
         }
-        position = start;
-        line.clearCurrentPieceLevel();
         if (state.strict) {
             return false;
         }

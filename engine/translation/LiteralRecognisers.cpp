@@ -107,11 +107,34 @@ const char* readSign(const std::string& text, std::size_t& at, char& sign,
     return nullptr;
 }
 
+// The declared width of an integer replacement, as its range uses it.
+int rangeWidth(const Integer& declaration) {
+    const int width = declaration.width().toInt32();
+    return width < 1 ? 1
+                     : (width > BinaryNumber::kMaxLeftShift ? BinaryNumber::kMaxLeftShift : width);
+}
+
+// The range of an integer replacement of width at most 62, as machine integers.
+void smallIntegerRange(const Integer& declaration, int width, std::int64_t& lowest,
+                       std::int64_t& highest) {
+    const std::int64_t full = std::int64_t{1} << width;
+    const std::int64_t half = full >> 1;
+    const bool isUnsigned = declaration.isUnsigned();
+    lowest = isUnsigned ? 0 : -half;
+    highest = declaration.isSigned() && !isUnsigned ? half - 1 : full - 1;
+}
+
 // The lowest and highest value of an integer replacement of width w.
 void integerRange(const Integer& declaration, BinaryNumber& lowest, BinaryNumber& highest) {
-    int width = declaration.width().toInt32();
-    width =
-        width < 1 ? 1 : (width > BinaryNumber::kMaxLeftShift ? BinaryNumber::kMaxLeftShift : width);
+    const int width = rangeWidth(declaration);
+    if (width <= 62) {
+        std::int64_t low = 0;
+        std::int64_t high = 0;
+        smallIntegerRange(declaration, width, low, high);
+        lowest = BinaryNumber::fromInt(low);
+        highest = BinaryNumber::fromInt(high);
+        return;
+    }
     const BinaryNumber one = BinaryNumber::fromInt(1);
     const BinaryNumber full = one.shiftLeft(width);
     const BinaryNumber half = one.shiftLeft(width - 1);
@@ -125,6 +148,23 @@ void integerRange(const Integer& declaration, BinaryNumber& lowest, BinaryNumber
         lowest = -half;
         highest = full - one;
     }
+}
+
+// Whether `value` lies in the range of the declaration. Every operand of every line is
+// checked: the usual widths and values are compared as machine integers.
+bool inIntegerRange(const Integer& declaration, const BinaryNumber& value) {
+    const int width = rangeWidth(declaration);
+    if (width <= 31 && value.length() <= 32) {
+        std::int64_t lowest = 0;
+        std::int64_t highest = 0;
+        smallIntegerRange(declaration, width, lowest, highest);
+        const std::int64_t v = value.toInt32();
+        return v >= lowest && v <= highest;
+    }
+    BinaryNumber lowest;
+    BinaryNumber highest;
+    integerRange(declaration, lowest, highest);
+    return BinaryNumber::compare(value, lowest) >= 0 && BinaryNumber::compare(value, highest) <= 0;
 }
 
 bool allZeros(const std::string& digits) {
@@ -348,21 +388,20 @@ bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& positio
         }
     }
 
-    BinaryNumber lowest;
-    BinaryNumber highest;
-    integerRange(declaration, lowest, highest);
-    if (BinaryNumber::compare(value, lowest) < 0 || BinaryNumber::compare(value, highest) > 0) {
+    if (!inIntegerRange(declaration, value)) {
+        BinaryNumber lowest;
+        BinaryNumber highest;
+        integerRange(declaration, lowest, highest);
         return refuse(report, std::string(isNumber ? "The number is out of range."
                                                    : "The label has value that is out of range.") +
                                   "\n    Allowed range is[" + lowest.toDecimal() + ", " +
                                   highest.toDecimal() + "].");
     }
 
-    auto piece = std::make_unique<MachineCodeIntegerRepl>(callName, std::move(value), &declaration);
-    piece->setIsNumber(isNumber);
-    piece->setIsLabel(!isNumber);
-    piece->setValueKnown(known);
-    appendPiece(std::move(piece));
+    MachineCodeIntegerRepl& piece = appendIntegerPiece(callName, std::move(value), &declaration);
+    piece.setIsNumber(isNumber);
+    piece.setIsLabel(!isNumber);
+    piece.setValueKnown(known);
     position = next - 1;
     return true;
 }

@@ -56,6 +56,15 @@ bool isConstant(const MachineCode* code) {
     return true;
 }
 
+void appendValueBits(std::string& out, const BinaryNumber& value, int width, bool whole,
+                     int lower, int higher) {
+    if (whole) {
+        appendPattern(out, value, width);
+    } else {
+        appendPattern(out, value, width, lower, higher);
+    }
+}
+
 bool hasWordBoundary(const MachineCodeLengthList& length) {
     for (const auto& item : length) {
         if (item->hasWordBoundaryBefore()) {
@@ -70,8 +79,14 @@ bool hasWordBoundary(const MachineCodeLengthList& length) {
 std::string MachineCodeBuilder::build(ProgramLine& line, const MachineCode* code,
                                       int definitionLine) {
     std::string out;
+    buildInto(out, line, code, definitionLine);
+    return out;
+}
+
+void MachineCodeBuilder::buildInto(std::string& out, ProgramLine& line, const MachineCode* code,
+                                   int definitionLine) {
     if (!code) {
-        return out;
+        return;
     }
     for (const auto& piece : code->pieces()) {
         switch (piece->kind()) {
@@ -93,16 +108,11 @@ std::string MachineCodeBuilder::build(ProgramLine& line, const MachineCode* code
                 if (block.hasLength()) {
                     checkVeskBlockLength(line, emitted, block.length(), definitionLine);
                 }
-                if (out.empty()) {
-                    out = std::move(emitted);
-                } else {
-                    out += emitted;
-                }
+                out += emitted;
                 break;
             }
         }
     }
-    return out;
 }
 
 void MachineCodeBuilder::appendReference(ProgramLine& line,
@@ -124,15 +134,16 @@ void MachineCodeBuilder::appendReference(ProgramLine& line,
     const bool whole = reference.bits() == ReplacementName::Bits::None;
     const int lower = reference.lowerBit().toInt32();
     const int higher = reference.higherBit().toInt32();
+    // The bits go straight into `out`: this runs for every operand of every line.
     if (piece->isIntegerReplacement()) {
         const auto& number = static_cast<const MachineCodeIntegerRepl&>(*piece);
-        out += whole ? number.bits() : number.bits(lower, higher);
+        appendValueBits(out, number.value(), number.width(), whole, lower, higher);
     } else if (piece->isIndexReplacement()) {
         const auto& index = static_cast<const MachineCodeIndexRepl&>(*piece);
-        out += whole ? index.bits() : index.bits(lower, higher);
+        appendValueBits(out, index.value(), index.width(), whole, lower, higher);
     } else if (piece->isRealReplacement()) {
         const auto& real = static_cast<const MachineCodeRealRepl&>(*piece);
-        out += whole ? real.bits() : real.bits(lower, higher);
+        appendValueBits(out, real.value(), real.width(), whole, lower, higher);
     } else if (piece->isSignReplacement()) {
         const auto& sign = static_cast<const MachineCodeSignRepl&>(*piece);
         const int translation = translationOf(reference, sign);
@@ -142,19 +153,21 @@ void MachineCodeBuilder::appendReference(ProgramLine& line,
                 "machine code of replacement doesn't exist!\nLook at the method "
                 "OriginalAssemblyLine::getPieceOfReplacementMachineCode, 1st assembly pass!");
         }
-        out += whole ? sign.bits(translation)
-                     : sign.bits(translation, lower, higher, definitionLine, line.diagnostics());
+        if (whole) {
+            out += sign.bits(translation);
+        } else {
+            sign.appendBits(out, translation, lower, higher, definitionLine, line.diagnostics());
+        }
     } else {
         out += static_cast<const MachineCodeVESKBlock&>(*piece).bits();
     }
 }
 
-std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
-    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
-    const std::string& callName) {
+std::shared_ptr<const SignTranslations> MachineCodeBuilder::signTranslations(
+    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format) {
     const auto cached = m_constantTranslations.find(&format);
     if (cached != m_constantTranslations.end()) {
-        return std::make_unique<MachineCodeSignRepl>(callName, &sign, cached->second);
+        return cached->second;
     }
     const int definitionLine = formatLineOf(format);
     const auto& codes = format.machineCodes();
@@ -176,7 +189,13 @@ std::unique_ptr<MachineCodeSignRepl> MachineCodeBuilder::signReplacementPiece(
     if (constant) {
         m_constantTranslations.emplace(&format, translations);
     }
-    return std::make_unique<MachineCodeSignRepl>(callName, &sign, std::move(translations));
+    return translations;
+}
+
+std::shared_ptr<const SignTranslations> MachineCodeBuilder::constantTranslationsOf(
+    const FormatWithTranslation& format) const {
+    const auto cached = m_constantTranslations.find(&format);
+    return cached != m_constantTranslations.end() ? cached->second : nullptr;
 }
 
 void MachineCodeBuilder::checkVeskBlockLength(const ProgramLine& line,
@@ -303,28 +322,48 @@ void MachineCodeBuilder::checkSignReplacementLength(const ProgramLine& line,
 }
 
 std::string MachineCodeBuilder::normaliseWordMarks(std::string code) {
-    // Runs of '#' become one, in place.
-    const auto end = std::unique(code.begin(), code.end(),
-                                 [](char a, char b) { return a == '#' && b == '#'; });
-    code.erase(end, code.end());
+    normaliseWordMarksInPlace(code);
+    return code;
+}
+
+void MachineCodeBuilder::normaliseWordMarksInPlace(std::string& code) {
+    // Most codes have no run of marks: hopping from mark to mark finds that soonest.
+    bool runs = false;
+    for (std::size_t at = code.find('#'); at != std::string::npos; at = code.find('#', at + 1)) {
+        if (at + 1 < code.size() && code[at + 1] == '#') {
+            runs = true;
+            break;
+        }
+    }
+    if (runs) {
+        // Runs of '#' become one, in place, in one walk.
+        char* const begin = &code[0];
+        const char* const end = begin + code.size();
+        char* kept = begin;
+        bool afterMark = false;
+        for (const char* at = begin; at != end; ++at) {
+            const char c = *at;
+            if (c == '#' && afterMark) {
+                continue;
+            }
+            afterMark = c == '#';
+            *kept++ = c;
+        }
+        code.resize(static_cast<std::size_t>(kept - begin));
+    }
     if (!code.empty() && code.back() == '#') {
         code.pop_back();
     }
     if (!code.empty() && code.front() == '#') {
         code.erase(0, 1);
     }
-    return code;
 }
 
 long long MachineCodeBuilder::wordCount(const std::string& code) {
     if (code.empty()) {
         return 0;
     }
-    long long marks = 0;
-    for (const char c : code) {
-        marks += c == '#' ? 1 : 0;
-    }
-    return marks + 1;
+    return static_cast<long long>(std::count(code.begin(), code.end(), '#')) + 1;
 }
 
 }  // namespace valtoris

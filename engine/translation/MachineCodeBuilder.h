@@ -26,13 +26,21 @@ public:
     // The template's text, piece by piece; word marks stay as the pieces give them. A null
     // template (a directive without machine code) gives "".
     std::string build(ProgramLine& line, const MachineCode* code, int definitionLine);
+    // The same, appended to `out`, so that a caller can keep one buffer for every line.
+    void buildInto(std::string& out, ProgramLine& line, const MachineCode* code,
+                   int definitionLine);
 
-    // The piece of a sign replacement whose alternative `format` matched: every translation
-    // built from the line's current (nested) level and checked against its declared length.
-    std::unique_ptr<MachineCodeSignRepl> signReplacementPiece(ProgramLine& line,
-                                                              const SignReplacement& sign,
-                                                              const FormatWithTranslation& format,
-                                                              const std::string& callName);
+    // The translations of a sign replacement whose alternative `format` matched, for its
+    // piece: each built from the line's current (nested) level and checked against its
+    // declared length.
+    std::shared_ptr<const SignTranslations> signTranslations(ProgramLine& line,
+                                                             const SignReplacement& sign,
+                                                             const FormatWithTranslation& format);
+
+    // The translations of `format` when its machine code is constant and it has been matched
+    // before; null otherwise.
+    std::shared_ptr<const SignTranslations> constantTranslationsOf(
+        const FormatWithTranslation& format) const;
 
     // Checks what a VESK block emitted against the block's length specification.
     static void checkVeskBlockLength(const ProgramLine& line, const std::string& emitted,
@@ -44,6 +52,7 @@ public:
 
     // Runs of '#' become one, and one leading and one trailing '#' go.
     static std::string normaliseWordMarks(std::string code);
+    static void normaliseWordMarksInPlace(std::string& code);
     // 0 for empty machine code, otherwise the number of '#' plus one.
     static long long wordCount(const std::string& code);
 

@@ -2,6 +2,7 @@
 
 #include "base/Diagnostics.h"
 #include <ostream>
+#include <typeinfo>
 
 #include "vesk/check/FormatText.h"
 #include "base/ProcessorSyntax.h"
@@ -105,17 +106,66 @@ void ProgramLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
     pieces.push_back(std::move(piece));
 }
 
+MachineCodeIntegerRepl& ProgramLine::appendIntegerPiece(const std::string& name,
+                                                        BinaryNumber value,
+                                                        const Integer* declaration) {
+    PieceLevels::Levels& levels = m_pieces.made();
+    std::unique_ptr<MachineCodeIntegerRepl> piece;
+    if (levels.spareIntegers.empty()) {
+        piece = std::make_unique<MachineCodeIntegerRepl>(name, std::move(value), declaration);
+    } else {
+        piece = std::move(levels.spareIntegers.back());
+        levels.spareIntegers.pop_back();
+        piece->remake(name, std::move(value), declaration);
+    }
+    MachineCodeIntegerRepl& made = *piece;
+    appendPiece(std::move(piece));
+    return made;
+}
+
+void ProgramLine::appendSignPiece(const std::string& name, const SignReplacement* declaration,
+                                  std::shared_ptr<const SignTranslations> translations) {
+    PieceLevels::Levels& levels = m_pieces.made();
+    std::unique_ptr<MachineCodeSignRepl> piece;
+    if (levels.spareSigns.empty()) {
+        piece = std::make_unique<MachineCodeSignRepl>(name, declaration, std::move(translations));
+    } else {
+        piece = std::move(levels.spareSigns.back());
+        levels.spareSigns.pop_back();
+        piece->remake(name, declaration, std::move(translations));
+    }
+    appendPiece(std::move(piece));
+}
+
+void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
+    for (std::unique_ptr<MachineCodeBase>& piece : level) {
+        // Only pieces of exactly these classes are remade; any other is deleted.
+        const std::type_info& type = typeid(*piece);
+        if (type == typeid(MachineCodeIntegerRepl)) {
+            spareIntegers.emplace_back(static_cast<MachineCodeIntegerRepl*>(piece.release()));
+        } else if (type == typeid(MachineCodeSignRepl)) {
+            spareSigns.emplace_back(static_cast<MachineCodeSignRepl*>(piece.release()));
+        }
+    }
+    level.clear();
+}
+
 void ProgramLine::clearCurrentPieceLevel() {
     if (PieceLevels::Levels* levels = m_pieces.storage.get()) {
-        levels->levels[levels->current].clear();
+        levels->release(levels->levels[levels->current]);
     }
 }
 
 void ProgramLine::raisePieceLevel() {
     PieceLevels::Levels& levels = m_pieces.made();
     ++levels.current;
-    if (levels.levels.size() <= levels.current) {
-        levels.levels.resize(levels.current + 1);
+    while (levels.levels.size() <= levels.current) {
+        if (levels.spare.empty()) {
+            levels.levels.emplace_back();
+        } else {
+            levels.levels.push_back(std::move(levels.spare.back()));
+            levels.spare.pop_back();
+        }
     }
     levels.levels[levels.current].clear();
 }
@@ -126,12 +176,33 @@ void ProgramLine::popPieceLevel() {
         clearCurrentPieceLevel();
         return;
     }
-    levels->levels.resize(levels->current);
+    // The level's room for pieces is kept for the next nested call, on this line or on the
+    // lines the storage is passed to.
+    Pieces& left = levels->levels[levels->current];
+    levels->release(left);
+    levels->spare.push_back(std::move(left));
+    levels->levels.pop_back();
     --levels->current;
 }
 
 void ProgramLine::resetPieceLevels() {
     m_pieces.storage.reset();
+}
+
+void ProgramLine::passPieceStorageTo(ProgramLine& next) {
+    if (!m_pieces.storage || next.m_pieces.storage || &next == this) {
+        resetPieceLevels();
+        return;
+    }
+    PieceLevels::Levels& levels = *m_pieces.storage;
+    while (levels.levels.size() > 1) {
+        levels.release(levels.levels.back());
+        levels.spare.push_back(std::move(levels.levels.back()));
+        levels.levels.pop_back();
+    }
+    levels.release(levels.levels[0]);
+    levels.current = 0;
+    next.m_pieces.storage = std::move(m_pieces.storage);
 }
 
 // ---- Diagnostics ----

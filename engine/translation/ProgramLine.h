@@ -19,6 +19,9 @@ class IndexReplacement;
 class Instruction;
 class Integer;
 class MachineCodeBase;
+class MachineCodeIntegerRepl;
+class MachineCodeSignRepl;
+struct SignTranslations;
 class RealNumber;
 class Replacement;
 class ProcessorSyntax;
@@ -135,6 +138,12 @@ public:
     // Storage is made on first use and given back by resetPieceLevels, so that the many lines
     // that are not being matched carry none.
     void appendPiece(std::unique_ptr<MachineCodeBase> piece);
+    // The same for the two kinds made on nearly every line, reusing a piece of that kind
+    // that an earlier match on this line (or on the lines the storage came from) let go.
+    MachineCodeIntegerRepl& appendIntegerPiece(const std::string& name, BinaryNumber value,
+                                               const Integer* declaration);
+    void appendSignPiece(const std::string& name, const SignReplacement* declaration,
+                         std::shared_ptr<const SignTranslations> translations);
     Pieces& currentPieces();
     const Pieces& currentPieces() const;
     unsigned currentPieceLevel() const {
@@ -142,7 +151,8 @@ public:
     }
     // The levels in use; empty when nothing has been stored since the last reset.
     const std::vector<Pieces>& pieceLevels() const;
-    // Deletes the pieces of the current level.
+    // Removes the pieces of the current level: integer and sign-replacement pieces are kept
+    // for reuse by the storage, the others are deleted.
     void clearCurrentPieceLevel();
     // Enters a nested call: the next level becomes current and starts empty.
     void raisePieceLevel();
@@ -151,6 +161,9 @@ public:
     void popPieceLevel();
     // Back to one empty level, with no storage.
     void resetPieceLevels();
+    // Back to one empty level, handing the storage to `next` (which has none) instead of
+    // giving it back: lines matched one after the other then allocate it once.
+    void passPieceStorageTo(ProgramLine& next);
 
     // ---- Debugging ----
 
@@ -201,6 +214,14 @@ private:
         struct Levels {
             std::vector<Pieces> levels;  // never empty
             unsigned current = 0;
+            // Emptied levels above the ones in use, with their room for pieces.
+            std::vector<Pieces> spare;
+            // Removed pieces of the kinds made on nearly every line, to be made again in place.
+            std::vector<std::unique_ptr<MachineCodeIntegerRepl>> spareIntegers;
+            std::vector<std::unique_ptr<MachineCodeSignRepl>> spareSigns;
+
+            // Empties `level`, keeping its integer and sign-replacement pieces as spares.
+            void release(Pieces& level);
         };
 
         PieceLevels();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
+#include "vesk/front/AstReplacements.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/ProgramLine.h"
 
@@ -290,6 +293,95 @@ TEST_F(AssemblyLineTest, PieceLevelsOwnTheirPieces) {
         EXPECT_EQ(moved.currentPieceLevel(), 0u);
     }
     EXPECT_EQ(deleted, 7);
+}
+
+TEST_F(AssemblyLineTest, PassedPieceStorageCarriesNoPieces) {
+    int deleted = 0;
+    Line first(diagnostics);
+    Line second(diagnostics);
+    first.appendPiece(std::make_unique<CountingPiece>("a", deleted));
+    first.raisePieceLevel();
+    first.appendPiece(std::make_unique<CountingPiece>("b", deleted));
+
+    // Every piece of the first line goes; the second starts at an empty level 0.
+    first.passPieceStorageTo(second);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_TRUE(first.pieceLevels().empty());
+    EXPECT_EQ(second.currentPieceLevel(), 0u);
+    EXPECT_TRUE(second.currentPieces().empty());
+    EXPECT_LE(second.pieceLevels().size(), 1u);
+    second.appendPiece(std::make_unique<CountingPiece>("c", deleted));
+    ASSERT_EQ(second.currentPieces().size(), 1u);
+    EXPECT_EQ(second.currentPieces()[0]->name(), "c");
+
+    // A line that has storage of its own keeps it, and its pieces.
+    Line third(diagnostics);
+    third.appendPiece(std::make_unique<CountingPiece>("d", deleted));
+    third.passPieceStorageTo(second);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_TRUE(third.pieceLevels().empty());
+    ASSERT_EQ(second.currentPieces().size(), 1u);
+    EXPECT_EQ(second.currentPieces()[0]->name(), "c");
+}
+
+// Integer and sign-replacement pieces let go by a level are made again in place for later
+// matches, on the same line and on the line the storage is passed to: a remade piece must
+// carry nothing of the piece it was before.
+TEST_F(AssemblyLineTest, RemadePiecesKeepNothingOfTheirEarlierMatch) {
+    Integer wide;
+    wide.setWidth(BinaryNumber::fromInt(12));
+    Integer narrow;
+    narrow.setWidth(BinaryNumber::fromInt(4));
+    const auto registers = std::make_shared<const SignTranslations>(
+        SignTranslations{{"00101", "01#10"}, {true, false}});
+    const auto immediate =
+        std::make_shared<const SignTranslations>(SignTranslations{{"111"}, {true}});
+
+    Line first(diagnostics);
+    MachineCodeIntegerRepl& label =
+        first.appendIntegerPiece("target", BinaryNumber::fromInt(300), &wide);
+    label.setIsLabel(true);
+    label.setValueKnown(true);
+    first.raisePieceLevel();
+    first.appendSignPiece("rd", nullptr, registers);
+    first.popPieceLevel();
+    first.appendSignPiece("rs", nullptr, registers);
+
+    Line second(diagnostics);
+    first.passPieceStorageTo(second);
+    MachineCodeIntegerRepl& number =
+        second.appendIntegerPiece("imm", BinaryNumber::fromInt(-3), &narrow);
+    second.raisePieceLevel();
+    second.appendSignPiece("op", nullptr, immediate);
+    second.appendSignPiece("op2", nullptr, immediate);
+    second.appendSignPiece("op3", nullptr, registers);
+
+    EXPECT_EQ(number.name(), "imm");
+    EXPECT_TRUE(BinaryNumber::fromInt(-3).sameBits(number.value()));
+    EXPECT_EQ(number.declaration(), &narrow);
+    EXPECT_EQ(number.bits(), "1101");
+    EXPECT_FALSE(number.isLabel());
+    EXPECT_FALSE(number.isNumber());
+    EXPECT_FALSE(number.isValueKnown());
+    EXPECT_TRUE(number.isIntegerReplacement());
+
+    const Line::Pieces& signs = second.currentPieces();
+    ASSERT_EQ(signs.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"op", "111"}, {"op2", "111"}, {"op3", "00101"}};
+    for (std::size_t k = 0; k < signs.size(); ++k) {
+        ASSERT_TRUE(signs[k]->isSignReplacement());
+        const auto& sign = static_cast<const MachineCodeSignRepl&>(*signs[k]);
+        EXPECT_EQ(sign.name(), expected[k].first);
+        EXPECT_EQ(sign.bits(0), expected[k].second);
+    }
+    EXPECT_EQ(static_cast<const MachineCodeSignRepl&>(*signs[0]).translationCount(), 1);
+    EXPECT_EQ(findPiece(signs, "rd"), nullptr);
+    EXPECT_EQ(findPiece(signs, "rs"), nullptr);
+    // Level 0 of the second line holds its own piece only.
+    second.popPieceLevel();
+    ASSERT_EQ(second.currentPieces().size(), 1u);
+    EXPECT_EQ(second.currentPieces()[0].get(), &number);
 }
 
 TEST_F(AssemblyLineTest, DumpListsFieldsAndMarks) {

@@ -47,6 +47,9 @@ instructions {
     "seven" = 0000000
     "nothing" = { }
     "fail" = { error(); }
+    "marks" = { emitNextWord(); emitNumber(1, 8); emitNextWord(); emitNextWord(); emitNumber(2, 8); emitNextWord(); }
+    "shortinside" = 00000001 # 0000001 # 00000011
+    "longlast" = 00000001 # 000000100
 }
 )VESK";
 
@@ -177,6 +180,19 @@ TEST_F(AssemblyPassesTest, TemplatesMustGiveWholeWords) {
     EXPECT_EQ(console.all,
               "Error in line 1: Fatal error: Every word of instruction (or directive) machine code "
               "must be 8 bits long!\nLook at the line 29 in VESK file!\n");
+    // Runs of word marks are one mark, and marks at either end go; every word counts, and
+    // a word of the wrong width anywhere is fatal.
+    current.reset();
+    console.clear();
+    EXPECT_EQ(assemble("  MARKS\n  DB 5\n"), "");
+    EXPECT_EQ(row(1).machineCode, "00000001#00000010");
+    EXPECT_EQ(row(2).address.toDecimal(), "2");
+    for (const char* line : {"  SHORTINSIDE\n", "  LONGLAST\n"}) {
+        current.reset();
+        console.clear();
+        EXPECT_EQ(assemble(line), "fatal") << line;
+        EXPECT_NE(console.all.find("must be 8 bits long!"), std::string::npos) << line;
+    }
     current.reset();
     console.clear();
     EXPECT_EQ(assemble("  NOTHING\n"), "fatal");

@@ -178,6 +178,30 @@ TEST_F(FormatMatchingTest, NestedSignReplacements) {
     EXPECT_EQ(pieces, "");
 }
 
+// The index of the alternatives, and the shortcut of plain alternatives whose machine code
+// it has learnt, give what the full match gives: the format, the pieces and the messages,
+// the first time an alternative matches and every time after.
+TEST_F(FormatMatchingTest, TheAlternativesIndexGivesWhatTheFullMatchGives) {
+    const std::vector<std::string> lines = {
+        " JMP (SP)", " JMP (R2)", " JMP (S)", " JMP (SPX)", " JMP 5,X", " JMP (R9)",
+        " ADD SP,+5", " ADD R1,+5", " ADD SP,200", " SUB SP,200", " JMP (SP", " JMP ("};
+    auto describe = [&](const std::string& text) {
+        const int found = match(text);
+        return std::to_string(found) + " [" + pieces + "] " + console.all;
+    };
+    std::vector<std::string> expected;
+    for (const std::string& text : lines) {
+        expected.push_back(describe(text));
+    }
+    SignAlternatives alternatives(true, settings().separators);
+    state.signAlternatives = &alternatives;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(describe(lines[k]), expected[k]) << lines[k] << ", round " << round;
+        }
+    }
+}
+
 TEST_F(FormatMatchingTest, CandidatesKeepTheOrderAndEveryFormatThatCanMatch) {
     const FormatCandidates candidates(definition->tree()->instructions(), true, " \t,");
     auto names = [](const std::vector<const Instruction*>& list) {

@@ -65,6 +65,60 @@ TEST(MachineCodePieces, IntegerBitsAreTheWidthOfItsDeclaration) {
     EXPECT_EQ(address.bits(11, 11), "1");
 }
 
+// The bits are written straight from the value: they must be those of the value resized to
+// the width and cut, for values narrower and wider than the width, past 64 bits, and for
+// bits above the width (they repeat its top bit).
+TEST(MachineCodePieces, PatternBitsAreThoseOfTheResizedValue) {
+    const BinaryNumber wide = BinaryNumber::fromText("1FFFFFFFFFFFFFFFFF5", 16);  // 77 bits
+    const BinaryNumber negativeWide = -wide;
+    struct Case {
+        BinaryNumber value;
+        int width, lower, higher;
+    };
+    const std::vector<Case> cases = {
+        {BinaryNumber::fromInt(5), 4, 0, 3},       {BinaryNumber::fromInt(-3), 6, 0, 5},
+        {BinaryNumber::fromInt(0x1F5), 4, 0, 3},   {BinaryNumber::fromInt(-3), 4, 2, 9},
+        {BinaryNumber::fromInt(0xA), 4, 1, 7},     {wide, 80, 0, 79},
+        {wide, 70, 60, 75},                        {negativeWide, 90, 70, 89},
+        {wide, 8, 0, 7},                           {BinaryNumber::fromInt(1), 64, 0, 63},
+        {BinaryNumber::fromInt(-1), 1, 0, 0},      {BinaryNumber::fromInt(6), 0, 0, 3},
+        {BinaryNumber::fromInt(6), 4, 3, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string resized =
+            c.width >= 1 ? c.value.resized(static_cast<size_t>(c.width)).bits() : "";
+        std::string out = "#";
+        appendPattern(out, c.value, c.width);
+        EXPECT_EQ(out, "#" + resized) << c.value.toDecimal() << " in " << c.width;
+        out = "#";
+        appendPattern(out, c.value, c.width, c.lower, c.higher);
+        EXPECT_EQ(out, "#" + extractBits(resized, c.lower, c.higher))
+            << c.value.toDecimal() << " in " << c.width << ", " << c.lower << ".." << c.higher;
+    }
+}
+
+// Cut bits are read from the last character (bit 0) upwards; above the text's top bit its
+// first character repeats, and an empty text or a reversed or negative range gives nothing.
+TEST(MachineCodePieces, ExtractedBitsRepeatTheFirstCharacterAboveTheText) {
+    struct Case {
+        const char* bits;
+        int lower, higher;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"10110", 0, 4, "10110"}, {"10110", 1, 3, "011"}, {"10110", 4, 4, "1"},
+        {"10110", 3, 7, "11110"}, {"01", 0, 5, "000001"}, {"10", 4, 6, "111"},
+        {"10110", 5, 5, "1"},     {"", 0, 3, ""},        {"101", 2, 1, ""},
+        {"101", -1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "#";
+        appendExtractedBits(out, c.bits, c.lower, c.higher);
+        EXPECT_EQ(out, std::string("#") + c.expected)
+            << c.bits << " " << c.lower << ".." << c.higher;
+    }
+}
+
 TEST(MachineCodePieces, IndexAndRealBitsFollowTheirDeclarations) {
     IndexReplacement register4;
     register4.setWidth(BinaryNumber::fromInt(4));

@@ -171,7 +171,24 @@ TEST_F(RecognisersTest, IntegerSignRulesAndRanges) {
                 {"+255", "=255"},
                 {"0", "=0"},
                 {"256", "The number is out of range.\n    Allowed range is[-128, 255]."},
-                {"-129", "The number is out of range.\n    Allowed range is[-128, 255]."}});
+                {"-129", "The number is out of range.\n    Allowed range is[-128, 255]."},
+                {"1099511627776", "The number is out of range.\n    Allowed range is[-128, 255]."}});
+
+    // The widest ranges compared as machine integers, and the narrowest one that is not.
+    const auto free31 = integer(Free, 31);
+    expectRows(Kind::Integer, *free31,
+               {{"2147483647", "=2147483647"},
+                {"-1073741824", "=-1073741824"},
+                {"2147483648",
+                 "The number is out of range.\n    Allowed range is[-1073741824, 2147483647]."},
+                {"-1073741825",
+                 "The number is out of range.\n    Allowed range is[-1073741824, 2147483647]."}});
+    const auto free32 = integer(Free, 32);
+    expectRows(Kind::Integer, *free32,
+               {{"4294967295", "=4294967295"},
+                {"-2147483648", "=-2147483648"},
+                {"4294967296",
+                 "The number is out of range.\n    Allowed range is[-2147483648, 4294967295]."}});
 
     const auto freeUnsigned8 = integer(Free | Unsigned, 8);
     expectRows(Kind::Integer, *freeUnsigned8,

@@ -1,5 +1,7 @@
 #include "vesk/interp/MachineCodePieces.h"
 
+#include <algorithm>
+
 #include "vesk/front/AstReplacements.h"
 #include "base/Diagnostics.h"
 
@@ -7,9 +9,18 @@ namespace valtoris {
 
 namespace {
 
-// Exactly `width` bits of the value; a declaration without a usable width gives no bits.
+// Exactly `width` bits of the value (a declaration without a usable width gives no bits),
+// or bits `higher` down to `lower` of them.
 std::string patternOf(const BinaryNumber& value, int width) {
-    return width >= 1 ? value.resized(static_cast<size_t>(width)).bits() : std::string();
+    std::string out;
+    appendPattern(out, value, width);
+    return out;
+}
+
+std::string patternOf(const BinaryNumber& value, int width, int lower, int higher) {
+    std::string out;
+    appendPattern(out, value, width, lower, higher);
+    return out;
 }
 
 }  // namespace
@@ -66,21 +77,64 @@ const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& nam
 
 std::string extractBits(const std::string& bits, int lower, int higher) {
     std::string out;
+    appendExtractedBits(out, bits, lower, higher);
+    return out;
+}
+
+void appendExtractedBits(std::string& out, const std::string& bits, int lower, int higher) {
     if (bits.empty() || lower < 0 || higher < lower) {
-        return out;
+        return;
     }
     const int length = static_cast<int>(bits.size());
-    out.reserve(static_cast<size_t>(higher - lower + 1));
-    for (int k = higher; k >= lower; --k) {
-        out += k >= length ? bits[0] : bits[static_cast<size_t>(length - 1 - k)];
+    // Above the text's top bit its first character repeats; below, the bits are one run of
+    // the text. Appending runs lets `out` grow as it would anyway (no exact reserve).
+    if (higher >= length) {
+        out.append(static_cast<size_t>(higher - std::max(lower, length) + 1), bits[0]);
     }
-    return out;
+    if (lower < length) {
+        const int top = std::min(higher, length - 1);
+        out.append(bits, static_cast<size_t>(length - 1 - top), static_cast<size_t>(top - lower + 1));
+    }
+}
+
+void appendPattern(std::string& out, const BinaryNumber& value, int width) {
+    appendPattern(out, value, width, 0, width - 1);
+}
+
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
+                   int higher) {
+    if (width < 1 || lower < 0 || higher < lower) {
+        return;
+    }
+    // Bit k of the pattern is bit k of the value; above the pattern's top bit, the top bit.
+    // The bits are gathered in chunks and appended at once, so that `out` grows as it would
+    // anyway (no exact reserve).
+    char chunk[64];
+    size_t used = 0;
+    for (int k = higher; k >= lower; --k) {
+        chunk[used++] = value.bitAt(static_cast<size_t>(k < width ? k : width - 1)) ? '1' : '0';
+        if (used == sizeof chunk) {
+            out.append(chunk, used);
+            used = 0;
+        }
+    }
+    out.append(chunk, used);
 }
 
 MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber value,
                                                const Integer* declaration)
     : MachineCodeBase(std::move(name)), m_declaration(declaration), m_value(std::move(value)) {
     setIntegerReplacement();
+}
+
+void MachineCodeIntegerRepl::remake(const std::string& name, BinaryNumber value,
+                                    const Integer* declaration) {
+    rename(name);
+    m_value = std::move(value);
+    m_declaration = declaration;
+    m_valueKnown = false;
+    m_isNumber = false;
+    m_isLabel = false;
 }
 
 int MachineCodeIntegerRepl::width() const {
@@ -92,7 +146,7 @@ std::string MachineCodeIntegerRepl::bits() const {
 }
 
 std::string MachineCodeIntegerRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeIndexRepl::MachineCodeIndexRepl(std::string name, BinaryNumber value,
@@ -110,7 +164,7 @@ std::string MachineCodeIndexRepl::bits() const {
 }
 
 std::string MachineCodeIndexRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeRealRepl::MachineCodeRealRepl(std::string name, BinaryNumber value,
@@ -128,7 +182,7 @@ std::string MachineCodeRealRepl::bits() const {
 }
 
 std::string MachineCodeRealRepl::bits(int lower, int higher) const {
-    return extractBits(bits(), lower, higher);
+    return patternOf(m_value, width(), lower, higher);
 }
 
 MachineCodeStringRepl::MachineCodeStringRepl(std::string name, std::vector<BinaryNumber> codes,
@@ -152,6 +206,13 @@ MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement
     setSignReplacement();
 }
 
+void MachineCodeSignRepl::remake(const std::string& name, const SignReplacement* declaration,
+                                 std::shared_ptr<const SignTranslations> translations) {
+    rename(name);
+    m_declaration = declaration;
+    m_translations = std::move(translations);
+}
+
 bool MachineCodeSignRepl::hasPlainLength(int translation) const {
     const std::vector<bool>& plain = m_translations->hasPlainLength;
     return translation >= 0 && static_cast<size_t>(translation) < plain.size() &&
@@ -164,6 +225,13 @@ const std::string& MachineCodeSignRepl::bits(int translation) const {
 
 std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
                                       int definitionLine, Diagnostics& diagnostics) const {
+    std::string out;
+    appendBits(out, translation, lower, higher, definitionLine, diagnostics);
+    return out;
+}
+
+void MachineCodeSignRepl::appendBits(std::string& out, int translation, int lower, int higher,
+                                     int definitionLine, Diagnostics& diagnostics) const {
     const std::string& text = bits(translation);
     auto lookAt = [definitionLine] {
         return ".\nLook at the line " + std::to_string(definitionLine) + " in VESK file!";
@@ -182,7 +250,7 @@ std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
             "definition of bit-length" +
             lookAt());
     }
-    return extractBits(text, lower, higher);
+    appendExtractedBits(out, text, lower, higher);
 }
 
 MachineCodeVESKBlock::MachineCodeVESKBlock(std::string name, std::string text)

@@ -36,6 +36,8 @@ public:
 
 protected:
     explicit MachineCodeBase(std::string name) : m_name(std::move(name)) {}
+    // For a piece made again in place: the name's room is reused.
+    void rename(const std::string& name) { m_name = name; }
 
     // Each sets its own kind and clears the other five, so exactly one kind holds.
     void setVeskBlock();
@@ -66,6 +68,14 @@ const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& nam
 // Bits `higher` down to `lower` of a bit string whose last character is bit 0; positions past
 // its start read as its first character, as for a sign-extended number.
 std::string extractBits(const std::string& bits, int lower, int higher);
+// The same, appended to `out`.
+void appendExtractedBits(std::string& out, const std::string& bits, int lower, int higher);
+// Appends the pattern of `value` as exactly `width` bits, two's complement, most significant
+// first (nothing for a width below 1); with `lower` and `higher`, only those bits of it, as
+// extractBits cuts them.
+void appendPattern(std::string& out, const BinaryNumber& value, int width);
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
+                   int higher);
 
 class MachineCodeIntegerRepl final : public MachineCodeBase {
 public:
@@ -74,6 +84,9 @@ public:
 
     const BinaryNumber& value() const { return m_value; }
     const Integer* declaration() const { return m_declaration; }
+
+    // Made again in place, as the constructor makes it.
+    void remake(const std::string& name, BinaryNumber value, const Integer* declaration);
 
     bool isValueKnown() const { return m_valueKnown; }
     void setValueKnown(bool value) { m_valueKnown = value; }
@@ -165,6 +178,9 @@ public:
                         std::shared_ptr<const SignTranslations> translations);
 
     const SignReplacement* declaration() const { return m_declaration; }
+    // Made again in place, as the constructor makes it.
+    void remake(const std::string& name, const SignReplacement* declaration,
+                std::shared_ptr<const SignTranslations> translations);
     int translationCount() const { return static_cast<int>(m_translations->texts.size()); }
     const std::vector<std::string>& translations() const { return m_translations->texts; }
     bool hasPlainLength(int translation) const;
@@ -176,6 +192,9 @@ public:
     // line of the format in the definition file.
     std::string bits(int translation, int lower, int higher, int definitionLine,
                      Diagnostics& diagnostics) const;
+    // The same, appended to `out`.
+    void appendBits(std::string& out, int translation, int lower, int higher,
+                    int definitionLine, Diagnostics& diagnostics) const;
 
 private:
     const SignReplacement* m_declaration;  // not owned
