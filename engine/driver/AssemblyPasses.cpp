@@ -318,6 +318,11 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
         } catch (const ErrorOccurred&) {
             // The definition's `error` ended this line; the pass goes on.
         }
+        // A line translated for good needs its instruction text no more (neither the second
+        // pass nor the listing reads it); given back now, its memory serves the lines after it.
+        if (line->rowTranslationMark != 0) {
+            std::string().swap(line->instructionField);
+        }
     }
     if (previous) {
         previous->resetPieceLevels();
