@@ -140,7 +140,8 @@ void ProgramLine::appendSignPiece(const std::string& name, const SignReplacement
 void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
     for (std::unique_ptr<MachineCodeBase>& piece : level) {
         // Only pieces of exactly these classes are remade; any other is deleted.
-        const std::type_info& type = typeid(*piece);
+        const MachineCodeBase& held = *piece;
+        const std::type_info& type = typeid(held);
         if (type == typeid(MachineCodeIntegerRepl)) {
             spareIntegers.emplace_back(static_cast<MachineCodeIntegerRepl*>(piece.release()));
         } else if (type == typeid(MachineCodeSignRepl)) {
