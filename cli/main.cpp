@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "BatchAssembling.h"
 #include "CommandLineOptions.h"
 #include "base/ConsoleSink.h"
@@ -153,6 +157,12 @@ int checkDefinition(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // An assembling allocates a few records per program line and keeps them to the end, so
+    // the heap only grows: growing it 16 MiB at a time spares thousands of small steps and
+    // page faults. Untouched room costs no memory.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     CommandLineOptions options;
     Plan plan;
     try {
