@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vesk/check/SemanticIdentificationTable.h"
@@ -154,6 +155,10 @@ private:
     void checkFormatsBlock(DirectivesBlock& node);
 
     // Machine code.
+    // The lower and higher bit a reference selects, checked for their order and sign.
+    std::pair<long long, long long> selectedBits(const ReplacementName& reference) const;
+    // Both selected bits inside a value of `width` bits.
+    void checkBitsWithin(int line, long long lower, long long higher, long long width) const;
     void checkNumberBits(const ReplacementName& reference, long long width) const;
     void checkSignSelection(const ReplacementName& reference, const SignReplacement& sign,
                             int& translation) const;

@@ -95,22 +95,32 @@ void DefinitionChecker::visitReplacementName(ReplacementName& node) {
     }
 }
 
-void DefinitionChecker::checkNumberBits(const ReplacementName& reference, long long width) const {
-    const int line = reference.line();
+std::pair<long long, long long> DefinitionChecker::selectedBits(
+    const ReplacementName& reference) const {
     const long long lower = SignReplacementLengths::bitNumber(reference.lowerBit());
     const long long higher = SignReplacementLengths::bitNumber(reference.higherBit());
     if (higher < lower) {
-        fail(line, "higher bit is smaller than lower bit!");
+        fail(reference.line(), "higher bit is smaller than lower bit!");
     }
     if (lower < 0) {
-        fail(line, "lower bit is negative!");
+        fail(reference.line(), "lower bit is negative!");
     }
+    return {lower, higher};
+}
+
+void DefinitionChecker::checkBitsWithin(int line, long long lower, long long higher,
+                                        long long width) const {
     if (lower >= width) {
         fail(line, "lower bit is out of range!");
     }
     if (higher >= width) {
         fail(line, "higher bit is out of range!");
     }
+}
+
+void DefinitionChecker::checkNumberBits(const ReplacementName& reference, long long width) const {
+    const auto [lower, higher] = selectedBits(reference);
+    checkBitsWithin(reference.line(), lower, higher, width);
 }
 
 void DefinitionChecker::checkSignSelection(const ReplacementName& reference, const SignReplacement& sign,
@@ -169,14 +179,7 @@ void DefinitionChecker::checkSignBits(const ReplacementName& reference, const Si
                               int translation) const {
     const int line = reference.line();
     const std::string& name = reference.name();
-    const long long lower = SignReplacementLengths::bitNumber(reference.lowerBit());
-    const long long higher = SignReplacementLengths::bitNumber(reference.higherBit());
-    if (higher < lower) {
-        fail(line, "higher bit is smaller than lower bit!");
-    }
-    if (lower < 0) {
-        fail(line, "lower bit is negative!");
-    }
+    const auto [lower, higher] = selectedBits(reference);
 
     const auto& declared = sign.lengths();
     if (!declared.empty()) {
@@ -192,12 +195,7 @@ void DefinitionChecker::checkSignBits(const ReplacementName& reference, const Si
                  "not allowed)!");
         }
         const long long bits = SignReplacementLengths::declaredBits(length);
-        if (lower >= bits) {
-            fail(line, "lower bit is out of range!");
-        }
-        if (higher >= bits) {
-            fail(line, "higher bit is out of range!");
-        }
+        checkBitsWithin(line, lower, higher, bits);
         for (const auto& format : sign.formats()) {
             const auto measured = m_lengths->formatLength(*format, translation);
             if (!measured.known()) {
