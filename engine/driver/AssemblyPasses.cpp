@@ -145,8 +145,8 @@ private:
     }
 
     void setLineNumbers(const ProgramLine& line) {
-        m_builtIns.currentLineNumber = line.originalRowIndex;
-        m_builtIns.currentMacroLineNumber = line.macroRowIndex;
+        m_builtIns.currentLineNumber = BinaryNumber::fromInt(line.originalRowIndex);
+        m_builtIns.currentMacroLineNumber = BinaryNumber::fromInt(line.macroRowIndex);
         m_builtIns.insideMacro = BinaryNumber::fromInt(line.originRowMark != 0 ? 1 : 0);
     }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,12 @@ namespace valtoris {
 namespace fs = std::filesystem;
 
 namespace {
+
+void appendDecimal(std::string& out, unsigned value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
 
 void appendBlanks(std::string& out, long long count) {
     out.append(static_cast<std::size_t>(std::max(0LL, count)), ' ');
@@ -105,7 +112,7 @@ public:
     // Drops the entries of this line: all of them, or only those whose mark is `mark`.
     void drop(const ProgramLine& line, bool everyMark, bool mark) {
         const auto found =
-            m_byLine.find(rowKey(line.originalRowIndex.toInt32(), line.macroRowIndex.toInt32()));
+            m_byLine.find(rowKey(line.originalRowIndex, line.macroRowIndex));
         if (found == m_byLine.end()) {
             return;
         }
@@ -180,9 +187,9 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
             text.clear();
         }
         text += '<';
-        text += line.originalRowIndex.toDecimal();
+        appendDecimal(text, line.originalRowIndex);
         text += ',';
-        text += line.macroRowIndex.toDecimal();
+        appendDecimal(text, line.macroRowIndex);
         text += ">\t";
         if (line.mnemonicRowType == ProgramLine::MacroCallRow ||
             line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {

@@ -52,10 +52,10 @@ public:
     // The line with these row indexes, or lines().end(); among lines that share them (copies
     // of one macro body line called twice inside one expansion) the current line wins, else
     // the first in list order.
-    LineIterator findLine(const BinaryNumber& row, const BinaryNumber& macroRow);
+    LineIterator findLine(int row, int macroRow);
     // asmLC moved past the start of the line being translated: its label, and a label written
     // alone on the rows just before it, take the new value.
-    void registerLocationCounterMove(const BinaryNumber& row, const BinaryNumber& macroRow,
+    void registerLocationCounterMove(int row, int macroRow,
                                      const BinaryNumber& newLocationCounter);
 
     // What VESK blocks ask about the line being translated.

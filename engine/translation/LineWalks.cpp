@@ -9,9 +9,9 @@ namespace valtoris {
 
 namespace {
 
-std::uint64_t lineKey(const BinaryNumber& row, const BinaryNumber& macroRow) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.toInt32())) << 32) |
-           static_cast<std::uint32_t>(macroRow.toInt32());
+std::uint64_t lineKey(int row, int macroRow) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+           static_cast<std::uint32_t>(macroRow);
 }
 
 bool hasLabel(const ProgramLine& line) {
@@ -32,7 +32,7 @@ bool isLabelOnly(const ProgramLine& line) {
 
 }  // namespace
 
-Assembly::LineIterator Assembly::findLine(const BinaryNumber& row, const BinaryNumber& macroRow) {
+Assembly::LineIterator Assembly::findLine(int row, int macroRow) {
     const std::uint64_t key = lineKey(row, macroRow);
     if (m_currentLine &&
         lineKey((*m_currentLine)->originalRowIndex, (*m_currentLine)->macroRowIndex) == key) {
@@ -50,12 +50,12 @@ Assembly::LineIterator Assembly::findLine(const BinaryNumber& row, const BinaryN
     return found == m_lineIndex.end() ? m_lines.end() : found->second;
 }
 
-void Assembly::registerLocationCounterMove(const BinaryNumber& row, const BinaryNumber& macroRow,
+void Assembly::registerLocationCounterMove(int row, int macroRow,
                                             const BinaryNumber& newLocationCounter) {
     const LineIterator line = findLine(row, macroRow);
     if (line == m_lines.end()) {
         // The row numbers come from the line being translated, so this is the engine's fault.
-        m_diagnostics.fatalError("in", row.toDecimal(), macroRow.toDecimal(),
+        m_diagnostics.fatalError("in", std::to_string(row), std::to_string(macroRow),
                                  "Fatal error: Assembler doesn't work correctly:\nThe line whose location "
                                  "counter moved isn't found!");
     }

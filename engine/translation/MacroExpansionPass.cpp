@@ -169,7 +169,7 @@ private:
         end.mnemonicRowType = Line::MacroExpansionEndRow;
         end.originRowMark = expansionNumber;
         end.originalRowIndex = call->originalRowIndex;
-        end.macroRowIndex = BinaryNumber();
+        end.macroRowIndex = 0;
         m_lines.insert(next, std::move(end));
     }
 

@@ -278,8 +278,8 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     const ProcessorSyntax& settings = definition.settings();
 
     assemblyLine = text;
-    originalRowIndex = BinaryNumber::fromInt(row);
-    macroRowIndex = BinaryNumber();
+    originalRowIndex = row;
+    macroRowIndex = 0;
 
     std::string code(text);
     cutComment(code, settings.commentSign, stringQuoteMode);
@@ -339,8 +339,8 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
 
 void ProgramLine::dump(std::ostream& out) const {
     out << "Assembly line=" << assemblyLine << '\n';
-    out << "Original row index =" << originalRowIndex.toDecimal() << '\n';
-    out << "Macro row index=" << macroRowIndex.toDecimal() << '\n';
+    out << "Original row index =" << originalRowIndex << '\n';
+    out << "Macro row index=" << macroRowIndex << '\n';
     out << (labelFieldProcessed == 1 ? "Label field processed mark = Label Field Processed"
                                      : "Label field processed mark = Label Field NOT Processed")
         << '\n';

@@ -124,8 +124,8 @@ public:
 
     // ---- Diagnostics of this line ----
 
-    std::string rowNumberText() const { return originalRowIndex.toDecimal(); }
-    std::string macroRowNumberText() const { return macroRowIndex.toDecimal(); }
+    std::string rowNumberText() const { return std::to_string(originalRowIndex); }
+    std::string macroRowNumberText() const { return std::to_string(macroRowIndex); }
     void reportError(const std::string& message, const std::string& positionWord = "in") const;
     [[noreturn]] void reportFatal(const std::string& message) const;
     void reportWarning(const std::string& message) const;
@@ -174,8 +174,9 @@ public:
     // The raw text as read: a view into the program text that the assembling keeps, which
     // spares every line a copy of its own.
     std::string_view assemblyLine;
-    BinaryNumber originalRowIndex = BinaryNumber::fromInt(1);
-    BinaryNumber macroRowIndex;   // 0 for rows of the program file
+    // A program has at most 65,535 rows, and a macro row is a row of the program.
+    std::uint16_t originalRowIndex = 1;
+    std::uint16_t macroRowIndex = 0;  // 0 for rows of the program file
     std::string machineCode;     // '0' and '1', memory words separated by '#'
     BinaryNumber address;
     BinaryNumber startAddress;

@@ -70,8 +70,8 @@ std::string Symbol::reservedWordKindText(const std::string& groupName) {
 }
 
 const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
-                                                       const BinaryNumber& macroRowIndex,
-                                                       const BinaryNumber& originalRowIndex,
+                                                       int macroRowIndex,
+                                                       int originalRowIndex,
                                                        const DefinitionContext& definition,
                                                        Diagnostics& diagnostics,
                                                        ReservedWordCache* reservedWords) {
@@ -81,7 +81,9 @@ const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
             return found->second;
         }
     }
-    KeywordComparison comparison(definition, diagnostics, originalRowIndex, macroRowIndex);
+    const BinaryNumber row = BinaryNumber::fromInt(originalRowIndex);
+    const BinaryNumber macroRow = BinaryNumber::fromInt(macroRowIndex);
+    KeywordComparison comparison(definition, diagnostics, row, macroRow);
     const KeywordsGroup* group = comparison.findGroupOf(name);
     if (reservedWords) {
         reservedWords->emplace(name, group);
@@ -90,8 +92,8 @@ const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
 }
 
 bool Symbol::isReservedWord(const std::string& name, int subject,
-                                const BinaryNumber& macroRowIndex,
-                                const BinaryNumber& originalRowIndex,
+                                int macroRowIndex,
+                                int originalRowIndex,
                                 const DefinitionContext& definition,
                                 Diagnostics& diagnostics, ReservedWordCache* reservedWords) {
     const KeywordsGroup* group = findReservedWordGroup(name, macroRowIndex, originalRowIndex,
@@ -99,15 +101,15 @@ bool Symbol::isReservedWord(const std::string& name, int subject,
     if (!group) {
         return false;
     }
-    diagnostics.error("in", originalRowIndex.toDecimal(), macroRowIndex.toDecimal(),
+    diagnostics.error("in", std::to_string(originalRowIndex), std::to_string(macroRowIndex),
           subjectText(subject) + " cannot be equal to " + reservedWordKindText(group->name()) +
               name + "'.");
     return true;
 }
 
 bool Symbol::enterLabelIfValid(const std::string& name,
-                                                    const BinaryNumber& macroRowIndex,
-                                                    const BinaryNumber& originalRowIndex,
+                                                    int macroRowIndex,
+                                                    int originalRowIndex,
                                                     SymbolTable& list, int labelTypeMark,
                                                     int originRowMark,
                                                     DefinitionContext& definition,
@@ -131,8 +133,8 @@ bool Symbol::enterLabelIfValid(const std::string& name,
     }
 
     if (const Symbol* existing = list.find(name)) {
-        const std::string line = originalRowIndex.toDecimal();
-        const std::string macroLine = macroRowIndex.toDecimal();
+        const std::string line = std::to_string(originalRowIndex);
+        const std::string macroLine = std::to_string(macroRowIndex);
         const int other = existing->type();
         const std::string quoted = "\n(Label name: '" + name + "')";
         if (type == OrdinaryLabel) {
@@ -231,12 +233,12 @@ void SymbolTable::clear() {
 }
 
 bool SymbolTable::registerMacroReplacement(const std::string& name,
-                                              const BinaryNumber& macroRowIndex,
-                                              const BinaryNumber& originalRowIndex,
+                                              int macroRowIndex,
+                                              int originalRowIndex,
                                               const DefinitionContext& definition,
                                               Diagnostics& diagnostics) {
-    const std::string line = originalRowIndex.toDecimal();
-    const std::string macroLine = macroRowIndex.toDecimal();
+    const std::string line = std::to_string(originalRowIndex);
+    const std::string macroLine = std::to_string(macroRowIndex);
     const char prefix = definition.settings().macroParameterPrefix;
     if (prefix != '\0' && !name.empty() && name[0] == prefix) {
         diagnostics.error("in", line, macroLine,

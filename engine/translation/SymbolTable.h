@@ -52,8 +52,8 @@ public:
     // the name is taken or reserved; otherwise appended with the current asmLC as value. The
     // marks are the line's label field type mark and origin row mark. True if appended.
     static bool enterLabelIfValid(const std::string& name,
-                                                   const BinaryNumber& macroRowIndex,
-                                                   const BinaryNumber& originalRowIndex,
+                                                   int macroRowIndex,
+                                                   int originalRowIndex,
                                                    SymbolTable& list, int labelTypeMark,
                                                    int originRowMark,
                                                    DefinitionContext& definition,
@@ -63,8 +63,8 @@ public:
     // Reports and returns true when `name` equals a reserved word of the definition; the
     // subject code picks the start of the message.
     static bool isReservedWord(const std::string& name, int subject,
-                               const BinaryNumber& macroRowIndex,
-                               const BinaryNumber& originalRowIndex,
+                               int macroRowIndex,
+                               int originalRowIndex,
                                const DefinitionContext& definition,
                                Diagnostics& diagnostics,
                                ReservedWordCache* reservedWords = nullptr);
@@ -73,8 +73,8 @@ public:
     // (except the fatal errors of a broken keywords block). With a cache, a name is compared
     // only the first time.
     static const KeywordsGroup* findReservedWordGroup(const std::string& name,
-                                                      const BinaryNumber& macroRowIndex,
-                                                      const BinaryNumber& originalRowIndex,
+                                                      int macroRowIndex,
+                                                      int originalRowIndex,
                                                       const DefinitionContext& definition,
                                                       Diagnostics& diagnostics,
                                                       ReservedWordCache* reservedWords = nullptr);
@@ -111,8 +111,8 @@ public:
     // Enters the name of a macro replacement (first macro pass), checked against the
     // macro-parameter prefix, the macros already entered and the reserved words; the row
     // indexes are those of the macro's begin line. True if appended.
-    bool registerMacroReplacement(const std::string& name, const BinaryNumber& macroRowIndex,
-                                  const BinaryNumber& originalRowIndex,
+    bool registerMacroReplacement(const std::string& name, int macroRowIndex,
+                                  int originalRowIndex,
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:

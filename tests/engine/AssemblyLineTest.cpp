@@ -124,8 +124,8 @@ TEST_F(AssemblyLineTest, IgnoreCaseSparesTheStringsOfTheMode) {
 
 TEST_F(AssemblyLineTest, ErrorsNameTheLineRowAndCount) {
     const Line line = prepared(" DB 'x", 1, 42);
-    EXPECT_EQ(line.originalRowIndex.toDecimal(), "42");
-    EXPECT_EQ(line.macroRowIndex.toDecimal(), "0");
+    EXPECT_EQ(line.originalRowIndex, 42);
+    EXPECT_EQ(line.macroRowIndex, 0);
     EXPECT_EQ(console.pieces, (std::vector<std::pair<int, std::string>>{
                                   {42, "Error in line 42:"},
                                   {0, " String opened with single quote is not closed!\n"}}));
@@ -214,7 +214,7 @@ TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
         Line line(diagnostics);
         line.labelField = c.label;
         line.labelFieldType = c.type;
-        line.originalRowIndex = BinaryNumber::fromInt(3);
+        line.originalRowIndex = 3;
         EXPECT_EQ(line.validateLabelNameLexicalAndLength(settings()), c.valid) << c.label;
         EXPECT_EQ(console.all, c.message.empty() ? "" : "Error in line 3: " + c.message + "\n")
             << c.label;

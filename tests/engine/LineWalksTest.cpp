@@ -29,8 +29,8 @@ protected:
         Assembler& assembler = assemblerFor("prog.a");
         for (const Row& r : rows) {
             Line line(diagnostics);
-            line.originalRowIndex = BinaryNumber::fromInt(r.row);
-            line.macroRowIndex = BinaryNumber::fromInt(r.macroRow);
+            line.originalRowIndex = static_cast<std::uint16_t>(r.row);
+            line.macroRowIndex = static_cast<std::uint16_t>(r.macroRow);
             line.labelField = r.label;
             line.labelFieldType = r.label.empty() ? Line::EmptyLabel : Line::NormalLabel;
             line.mnemonicRowType = r.type;
@@ -64,7 +64,7 @@ const std::vector<Row> kProgram = {
 
 TEST_F(LineWalksTest, MoveGivesTheLineAndTheNearestLabelOnlyRowTheNewValue) {
     Assembler& assembler = build(kProgram);
-    assembler.registerLocationCounterMove(n(7), n(0), n(0x80));
+    assembler.registerLocationCounterMove(7, 0, n(0x80));
     EXPECT_EQ(valueOf(assembler, "HERE"), 0x80);
     EXPECT_EQ(valueOf(assembler, "INNER"), 0x80);
     EXPECT_EQ(valueOf(assembler, "OUTER"), 0);
@@ -76,7 +76,7 @@ TEST_F(LineWalksTest, MoveStopsAtAnInstructionRow) {
     Assembler& assembler = build({{1, 0, "BEFORE", Line::EmptyRow},
                                   {2, 0, "", Line::InstructionRow},
                                   {3, 0, "", Line::InstructionRow}});
-    assembler.registerLocationCounterMove(n(3), n(0), n(5));
+    assembler.registerLocationCounterMove(3, 0, n(5));
     EXPECT_EQ(valueOf(assembler, "BEFORE"), 0);
 }
 
@@ -103,29 +103,29 @@ TEST_F(LineWalksTest, RowsSharedByTwoExpansionsResolveToTheCurrentLine) {
                                   {30, 11, "SECOND", Line::EmptyRow},
                                   {30, 12, "", Line::InstructionRow}});
     const auto second = std::prev(assembler.lines().end());
-    EXPECT_EQ(assembler.findLine(n(30), n(12)), std::next(assembler.lines().begin(), 2));
+    EXPECT_EQ(assembler.findLine(30, 12), std::next(assembler.lines().begin(), 2));
     assembler.setCurrentLine(second);
-    EXPECT_EQ(assembler.findLine(n(30), n(12)), second);
-    assembler.registerLocationCounterMove(n(30), n(12), n(9));
+    EXPECT_EQ(assembler.findLine(30, 12), second);
+    assembler.registerLocationCounterMove(30, 12, n(9));
     EXPECT_EQ(valueOf(assembler, "SECOND"), 9);
     EXPECT_EQ(valueOf(assembler, "FIRST"), 0);
-    EXPECT_EQ(assembler.findLine(n(31), n(0)), assembler.lines().end());
+    EXPECT_EQ(assembler.findLine(31, 0), assembler.lines().end());
 }
 
 TEST_F(LineWalksTest, LineFoundAfterTheListGrew) {
     Assembler& assembler = build({{1, 0, "", Line::InstructionRow}});
-    EXPECT_NE(assembler.findLine(n(1), n(0)), assembler.lines().end());
+    EXPECT_NE(assembler.findLine(1, 0), assembler.lines().end());
     Line added;
-    added.originalRowIndex = n(2);
+    added.originalRowIndex = 2;
     assembler.lines().push_back(added);
-    EXPECT_EQ(assembler.findLine(n(2), n(0)), std::prev(assembler.lines().end()));
+    EXPECT_EQ(assembler.findLine(2, 0), std::prev(assembler.lines().end()));
 }
 
 TEST_F(LineWalksTest, MovingTheLabelOfALineWithoutEntryIsFatal) {
     Assembler& assembler = build({{1, 0, "", Line::InstructionRow}});
     assembler.lines().front().labelField = "LOST";
     assembler.lines().front().labelFieldType = Line::NormalLabel;
-    EXPECT_THROW(assembler.registerLocationCounterMove(n(1), n(0), n(4)), AsmFatalError);
+    EXPECT_THROW(assembler.registerLocationCounterMove(1, 0, n(4)), AsmFatalError);
     EXPECT_EQ(console.all,
               "Error in line 1: Fatal error: trying to update value of non-existent label.\n");
 }

@@ -106,7 +106,7 @@ protected:
     std::vector<Row> rows() {
         std::vector<Row> result;
         for (const Line& line : lines()) {
-            result.push_back({line.originalRowIndex.toInt32(), line.macroRowIndex.toInt32(),
+            result.push_back({line.originalRowIndex, line.macroRowIndex,
                               line.mnemonicRowType, line.originRowMark, line.rowTranslationMark,
                               line.labelField, line.instructionField});
         }
@@ -170,7 +170,7 @@ TEST_F(MacroTest, CallsAreReplacedByBodyCopiesWithArgumentsAndAutomaticLabels) {
     // The label types tell the first assembly pass how to enter each label.
     std::vector<int> labelTypes;
     for (const Line& line : lines()) {
-        if (line.originRowMark == 1 || line.originalRowIndex.toInt32() <= 6) {
+        if (line.originRowMark == 1 || line.originalRowIndex <= 6) {
             labelTypes.push_back(line.labelFieldType);
         }
     }
@@ -515,7 +515,7 @@ TEST_F(MacroTest, DefinitionLinesAreMarkedAndRecorded) {
     EXPECT_EQ(macro.automaticLabels()[0].label, "LOOP");
     EXPECT_EQ(macro.body().size(), 4u);
     ASSERT_NE(macro.endLine(), nullptr);
-    EXPECT_EQ(macro.endLine()->originalRowIndex.toInt32(), 6);
+    EXPECT_EQ(macro.endLine()->originalRowIndex, 6);
 }
 
 TEST_F(MacroTest, DefinitionStructureErrors) {
@@ -735,7 +735,7 @@ TEST_F(MacroTest, ExpansionsEndAtTheCountBound) {
                                    [](const Line& l) { return l.labelField == "__L_65535"; });
     ASSERT_NE(last, lines().rend());
     EXPECT_EQ(last->originRowMark, 65535);
-    EXPECT_EQ(last->originalRowIndex.toInt32(), 64);
+    EXPECT_EQ(last->originalRowIndex, 64);
     // The refused call stays an ordinary line.
     EXPECT_EQ(lines().back().mnemonicRowType, Line::InstructionRow);
     EXPECT_EQ(lines().back().rowTranslationMark, 0);

@@ -51,8 +51,8 @@ protected:
         Assembler& assembler = assemblerFor("prog.a");
         for (const ListedLine& listed : lines) {
             ProgramLine line(diagnostics);
-            line.originalRowIndex = BinaryNumber::fromInt(listed.row);
-            line.macroRowIndex = BinaryNumber::fromInt(listed.macroRow);
+            line.originalRowIndex = static_cast<std::uint16_t>(listed.row);
+            line.macroRowIndex = static_cast<std::uint16_t>(listed.macroRow);
             line.assemblyLine = listed.text;
             line.machineCode = listed.machineCode;
             line.address = BinaryNumber::fromInt(listed.address);

@@ -23,7 +23,7 @@ protected:
     static std::vector<std::string> texts(Assembler& assembler) {
         std::vector<std::string> result;
         for (const ProgramLine& line : assembler.lines()) {
-            result.push_back(line.originalRowIndex.toDecimal() + ":" + std::string(line.assemblyLine));
+            result.push_back(std::to_string(line.originalRowIndex) + ":" + std::string(line.assemblyLine));
         }
         return result;
     }
@@ -92,7 +92,7 @@ TEST_F(ProgramReaderTest, ErrorInOneLineStillReadsTheRest) {
               "Error in line 7: Non-ASCII characters cannot be used (except in "
               "comments)!\n");
     ASSERT_EQ(assembler.lines().size(), 10u);
-    EXPECT_EQ(assembler.lines().back().originalRowIndex.toDecimal(), "10");
+    EXPECT_EQ(assembler.lines().back().originalRowIndex, 10);
     EXPECT_EQ(std::next(assembler.lines().begin(), 7)->instructionField, " NOP \n");
     // The counter is the definition's built-in errorCounter.
     EXPECT_EQ(definition->builtIns()->errorCounter.toInt32(), 1);
@@ -136,7 +136,7 @@ TEST_F(ProgramReaderTest, ProgramOfTheLargestRowNumberIsRead) {
     Assembler& assembler = load(content);
     // The empty record after the final line feed would be row 65536: it is left out.
     EXPECT_EQ(assembler.lines().size(), 65535u);
-    EXPECT_EQ(assembler.lines().back().originalRowIndex.toDecimal(), "65535");
+    EXPECT_EQ(assembler.lines().back().originalRowIndex, 65535);
     EXPECT_EQ(console.all, "");
 }
 
@@ -153,7 +153,7 @@ TEST_F(ProgramReaderTest, LongerProgramIsRefusedInsteadOfWrappingRowNumbers) {
               "assembled:\n    \"" +
                   path("prog.a") + "\"\n");
     EXPECT_EQ(definition->builtIns()->errorCounter.toInt32(), 1);
-    EXPECT_EQ(assembler.lines().back().originalRowIndex.toDecimal(), "65535");
+    EXPECT_EQ(assembler.lines().back().originalRowIndex, 65535);
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ protected:
     // Inserts `name` as the label of line `row` (a file row unless `macroRow` is set).
     bool insert(const std::string& name, int row, int typeMark = Line::NormalLabel,
                 int originMark = 0, int macroRow = 0) {
-        return Symbol::enterLabelIfValid(name, BinaryNumber::fromInt(macroRow),
-                                                              BinaryNumber::fromInt(row), table,
+        return Symbol::enterLabelIfValid(name, macroRow, row, table,
                                                               typeMark, originMark, *definition,
                                                               diagnostics);
     }
@@ -231,17 +230,17 @@ TEST_F(SymbolTableTest, BrokenKeywordFormatsAreFatal) {
 TEST_F(SymbolTableTest, MacroReplacementRegistration) {
     parseDefinition(kKeywords);
     settings().macroParameterPrefix = '%';
-    const BinaryNumber zero;
+    const int zero = 0;
     EXPECT_TRUE(
-        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(1), *definition,
+        table.registerMacroReplacement("PUSH", zero, 1, *definition,
                                                  diagnostics));
-    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, BinaryNumber::fromInt(2), *definition,
-                                                 diagnostics));
-    EXPECT_FALSE(
-        table.registerMacroReplacement("PUSH", zero, BinaryNumber::fromInt(3), *definition,
+    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, 2, *definition,
                                                  diagnostics));
     EXPECT_FALSE(
-        table.registerMacroReplacement("NOP", zero, BinaryNumber::fromInt(4), *definition,
+        table.registerMacroReplacement("PUSH", zero, 3, *definition,
+                                                 diagnostics));
+    EXPECT_FALSE(
+        table.registerMacroReplacement("NOP", zero, 4, *definition,
                                                  diagnostics));
     EXPECT_EQ(console.all,
               errorAt(2,
