@@ -222,13 +222,9 @@ private:
         }
 
         line.address = asmLC;
-        // The code is kept until the listing, at its own size; the buffer it was built in
-        // serves the next line.
-        if (line.machineCode.capacity() == code.size()) {
-            line.machineCode.assign(code);
-        } else {
-            line.machineCode = std::string(code.data(), code.size());
-        }
+        // The code is kept packed until the listing; the buffer it was built in serves the
+        // next line.
+        line.machineCode.assign(code);
         line.clearCurrentPieceLevel();
         if (format->isDirective()) {
             line.outputMark = false;

@@ -42,7 +42,7 @@ MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& setti
         }
         std::uint64_t address = addressOf(line.address.toBase(16, settings.addressWidth));
         // The rightmost word of the machine code text comes first in memory.
-        const std::string& code = line.machineCode;
+        const std::string code = line.machineCode.text();
         std::size_t end = code.size();
         for (;;) {
             const std::size_t mark = code.rfind('#', end == 0 ? 0 : end - 1);

@@ -35,59 +35,47 @@ void appendBlanks(std::string& out, long long count) {
     out.append(static_cast<std::size_t>(std::max(0LL, count)), ' ');
 }
 
-// One memory word of '0' and '1' as upper-case hexadecimal of at least `digits` digits.
-void appendWordHex(std::string& out, const char* word, std::size_t size, int digits) {
+// Memory word `word` of a machine code as upper-case hexadecimal of at least `digits` digits.
+void appendWordHex(std::string& out, const PackedMachineCode& code, std::size_t word,
+                   int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
+    const std::size_t size = code.wordSize();
     const std::size_t hexDigits = (size + 3) / 4;
     const std::size_t wanted = static_cast<std::size_t>(std::max(0, digits));
     if (hexDigits < wanted) {
         out.append(wanted - hexDigits, '0');
     }
+    if (size <= 64) {
+        const std::uint64_t value = code.wordValue(word);
+        for (std::size_t d = hexDigits; d-- > 0;) {
+            out += kDigits[(value >> (4 * d)) & 0xF];
+        }
+        return;
+    }
     // The first digit takes the bits that the padding to whole digits leaves over.
-    std::size_t i = 0;
+    std::size_t bit = word * size;
     std::size_t take = size % 4 == 0 ? 4 : size % 4;
     for (std::size_t d = 0; d < hexDigits; ++d) {
         int value = 0;
-        for (std::size_t k = 0; k < take; ++k, ++i) {
-            value = value * 2 + (word[i] == '1' ? 1 : 0);
+        for (std::size_t k = 0; k < take; ++k, ++bit) {
+            value = value * 2 + (code.bitAt(bit) ? 1 : 0);
         }
         out += kDigits[value];
         take = 4;
     }
 }
 
-// Where the memory words of a machine code text stand, the rightmost first: that is the
-// order of the listing.
-struct WordSpan {
-    std::size_t start;
-    std::size_t size;
-};
-
-void reversedWords(const std::string& machineCode, std::vector<WordSpan>& words) {
-    words.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t mark = machineCode.find('#', start);
-        const std::size_t end = mark == std::string::npos ? machineCode.size() : mark;
-        words.push_back({start, end - start});
-        if (mark == std::string::npos) {
-            break;
-        }
-        start = mark + 1;
-    }
-    std::reverse(words.begin(), words.end());
-}
-
-// The words [from, to) separated by blanks; returns the length appended.
-std::size_t appendWords(std::string& out, const std::string& machineCode,
-                        const std::vector<WordSpan>& words, std::size_t from, std::size_t to,
-                        int digits) {
+// The words [from, to) in the order of the listing, the rightmost word of the machine code
+// first, separated by blanks; returns the length appended.
+std::size_t appendWords(std::string& out, const PackedMachineCode& code, std::size_t from,
+                        std::size_t to, int digits) {
     const std::size_t before = out.size();
+    const std::size_t count = code.wordCount();
     for (std::size_t i = from; i < to; ++i) {
         if (i > from) {
             out += ' ';
         }
-        appendWordHex(out, machineCode.data() + words[i].start, words[i].size, digits);
+        appendWordHex(out, code, count - 1 - i, digits);
     }
     return out.size() - before;
 }
@@ -180,7 +168,6 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
     constexpr std::size_t kFlushSize = std::size_t{1} << 16;
     std::string text;
     text.reserve(2 * kFlushSize);
-    std::vector<WordSpan> words;
     for (const ProgramLine& line : lines) {
         if (text.size() >= kFlushSize) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -210,26 +197,25 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         }
 
         hasMachineCode = true;
-        reversedWords(line.machineCode, words);
+        const PackedMachineCode& code = line.machineCode;
+        const std::size_t wordCount = code.wordCount();
         const std::size_t perLine = static_cast<std::size_t>(wordsPerLine);
-        const std::size_t first = std::min(words.size(), perLine);
+        const std::size_t first = std::min(wordCount, perLine);
         const std::string address = line.address.toBase(16, addressWidth);
         text += address;
         text += line.outputMark ? ' ' : '!';
         text += ' ';
-        const std::size_t firstWidth =
-            appendWords(text, line.machineCode, words, 0, first, wordDigits);
+        const std::size_t firstWidth = appendWords(text, code, 0, first, wordDigits);
         text += ' ';
         appendBlanks(text, codeColumn - 3 - static_cast<long long>(address.size()) -
                                static_cast<long long>(firstWidth));
         text += ';';
         text += line.assemblyLine;
         text += '\n';
-        for (std::size_t from = first; from < words.size(); from += perLine) {
+        for (std::size_t from = first; from < wordCount; from += perLine) {
             text += '|';
             appendBlanks(text, addressDigits + 1);
-            appendWords(text, line.machineCode, words, from, std::min(words.size(), from + perLine),
-                        wordDigits);
+            appendWords(text, code, from, std::min(wordCount, from + perLine), wordDigits);
             text += '\n';
         }
         filter.drop(line, false, line.outputMark);

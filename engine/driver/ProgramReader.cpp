@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -52,6 +53,9 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
     // One record per line feed, plus the text after the last one (empty after a final line
     // feed, and for an empty file).
     const std::string_view program = m_programText;
+    const std::size_t lineFeeds = static_cast<std::size_t>(
+        std::count(program.begin(), program.end(), '\n'));
+    m_lineArena.expect(std::min<std::size_t>(lineFeeds, kMaxRows) + 1);
     std::uint32_t row = 0;
     std::size_t start = 0;
     for (;;) {

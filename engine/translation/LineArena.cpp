@@ -36,7 +36,11 @@ void* LineArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         return static_cast<std::size_t>((alignment - address % alignment) % alignment);
     };
     if (m_next == nullptr || aligned() + bytes > m_left) {
-        const std::size_t wanted = std::max(kBlockSize, bytes + alignment);
+        const std::size_t record = (bytes + alignment - 1) / alignment * alignment;
+        const bool exact = m_expected > 0;
+        const std::size_t wanted =
+            exact ? m_expected * record + alignment : std::max(kBlockSize, bytes + alignment);
+        m_expected = 0;
 #ifdef __linux__
         // Untouched pages cost nothing, so the extra huge page that makes room for the
         // alignment is only address space.
@@ -51,8 +55,12 @@ void* LineArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         const auto address = reinterpret_cast<std::uintptr_t>(start);
         char* first = static_cast<char*>(start) + (kHugePage - address % kHugePage) % kHugePage;
 #ifdef MADV_HUGEPAGE
-        // Only advice: without huge pages the block works the same, a page at a time.
-        madvise(first, wanted, MADV_HUGEPAGE);
+        // Only advice: without huge pages the block works the same, a page at a time. A block
+        // made to measure keeps ordinary pages for the rest after its last whole huge page.
+        const std::size_t huge = exact ? wanted / kHugePage * kHugePage : wanted;
+        if (huge > 0) {
+            madvise(first, huge, MADV_HUGEPAGE);
+        }
 #endif
         m_next = first;
         m_left = wanted;

@@ -18,6 +18,11 @@ public:
     LineArena(const LineArena&) = delete;
     LineArena& operator=(const LineArena&) = delete;
 
+    // The number of records about to be allocated, known once the program is read: the next
+    // block is made for exactly that many, so that no huge page at its end stays mostly empty
+    // and a small program takes none. Records beyond it go to blocks of the usual size.
+    void expect(std::size_t count) { m_expected = count; }
+
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
     // A single record is not given back: its memory is reused only when the arena goes.
@@ -33,6 +38,7 @@ private:
     std::vector<Block> m_blocks;
     char* m_next = nullptr;
     std::size_t m_left = 0;
+    std::size_t m_expected = 0;
 };
 
 }  // namespace valtoris

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
+#include "translation/PackedMachineCode.h"
 
 namespace valtoris {
 
@@ -177,7 +178,7 @@ public:
     // A program has at most 65,535 rows, and a macro row is a row of the program.
     std::uint16_t originalRowIndex = 1;
     std::uint16_t macroRowIndex = 0;  // 0 for rows of the program file
-    std::string machineCode;     // '0' and '1', memory words separated by '#'
+    PackedMachineCode machineCode;
     BinaryNumber address;
     BinaryNumber startAddress;
     std::string labelField;
