@@ -175,9 +175,17 @@ public:
     // The raw text as read: a view into the program text that the assembling keeps, which
     // spares every line a copy of its own.
     std::string_view assemblyLine;
-    // A program has at most 65,535 rows, and a macro row is a row of the program.
+    // Small types side by side keep the record of every line small: a program has at most
+    // 65,535 rows (a macro row is a row of the program), and the marks take a few values each.
     std::uint16_t originalRowIndex = 1;
     std::uint16_t macroRowIndex = 0;  // 0 for rows of the program file
+    int originRowMark = 0;  // 0 file row, -1 macro definition, else the expansion number
+    std::int8_t labelFieldProcessed = 0;  // 1: processed, or nothing to process
+    std::int8_t labelFieldType = EmptyLabel;
+    std::int8_t instructionFieldProcessed = 1;  // 0: processed, or empty
+    std::int8_t mnemonicRowType = InstructionRow;
+    std::int8_t rowTranslationMark = 0;  // 1: the assembly passes skip the row
+    bool outputMark = true;  // cleared for lines translated by a directive
     PackedMachineCode machineCode;
     BinaryNumber address;
     BinaryNumber startAddress;
@@ -185,15 +193,6 @@ public:
     // The instruction text in its normalised shape: a leading space, single spaces outside
     // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
     std::string instructionField;
-    int originRowMark = 0;  // 0 file row, -1 macro definition, else the expansion number
-    // The marks below take a few values each; a byte apiece keeps the record of every line
-    // small.
-    std::int8_t labelFieldProcessed = 0;  // 1: processed, or nothing to process
-    std::int8_t labelFieldType = EmptyLabel;
-    std::int8_t instructionFieldProcessed = 1;  // 0: processed, or empty
-    std::int8_t mnemonicRowType = InstructionRow;
-    std::int8_t rowTranslationMark = 0;  // 1: the assembly passes skip the row
-    bool outputMark = true;  // cleared for lines translated by a directive
 
 private:
     // Leaves the code part of `code`: the text before the comment sign, or nothing after an

@@ -98,6 +98,13 @@ bool Symbol::isReservedWord(const std::string& name, int subject,
                                 Diagnostics& diagnostics, ReservedWordCache* reservedWords) {
     const KeywordsGroup* group = findReservedWordGroup(name, macroRowIndex, originalRowIndex,
                                                        definition, diagnostics, reservedWords);
+    return reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex,
+                              diagnostics);
+}
+
+bool Symbol::reportReservedWord(const KeywordsGroup* group, const std::string& name,
+                                int subject, int macroRowIndex, int originalRowIndex,
+                                Diagnostics& diagnostics) {
     if (!group) {
         return false;
     }
@@ -197,8 +204,19 @@ bool Symbol::enterLabelIfValid(const std::string& name,
         return false;
     }
 
-    if (isReservedWord(name, subject, macroRowIndex, originalRowIndex, definition, diagnostics,
-                       reservedWords)) {
+    // Once entered, the table answers for the name (a defined label is never compared with
+    // the reserved words again), so the cache lets go of it instead of keeping every label
+    // name of a big program a second time.
+    const KeywordsGroup* group = nullptr;
+    const auto cached = reservedWords ? reservedWords->find(name) : ReservedWordCache::iterator();
+    if (reservedWords && cached != reservedWords->end()) {
+        group = cached->second;
+        reservedWords->erase(cached);
+    } else {
+        group = findReservedWordGroup(name, macroRowIndex, originalRowIndex, definition,
+                                      diagnostics);
+    }
+    if (reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex, diagnostics)) {
         return false;
     }
     const BuiltInValues* builtIns = definition.builtIns();
@@ -209,12 +227,12 @@ bool Symbol::enterLabelIfValid(const std::string& name,
 
 // ---- The table ----
 
-Symbol* SymbolTable::find(const std::string& name) {
+Symbol* SymbolTable::find(std::string_view name) {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : found->second;
 }
 
-const Symbol* SymbolTable::find(const std::string& name) const {
+const Symbol* SymbolTable::find(std::string_view name) const {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : found->second;
 }

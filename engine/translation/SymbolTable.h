@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/BinaryNumber.h"
@@ -15,8 +16,8 @@ class Diagnostics;
 class KeywordsGroup;
 class SymbolTable;
 
-// Reserved-word answers by name (null: not reserved), kept for one pass so that a name that is
-// defined and used on many lines is compared with the keyword groups once.
+// Reserved-word answers by name (null: not reserved) for the names a pass meets before they are
+// defined, so that a name used on many lines is compared with the keyword groups once.
 using ReservedWordCache = std::unordered_map<std::string, const KeywordsGroup*>;
 
 // One name that the program defines: a label, or the name of a macro replacement. The
@@ -82,6 +83,11 @@ public:
     // The kind of a reserved word by its group's name: as it stands in the reserved-word
     // message ("register name '") and in the operand message ("register name").
     static std::string reservedWordKindText(const std::string& groupName);
+    // Reports `name` as equal to a reserved word of `group`; false (nothing reported) when
+    // `group` is null.
+    static bool reportReservedWord(const KeywordsGroup* group, const std::string& name,
+                                   int subject, int macroRowIndex, int originalRowIndex,
+                                   Diagnostics& diagnostics);
     static std::string operandKindText(const std::string& groupName);
     static std::string subjectText(int subject);
 
@@ -96,9 +102,16 @@ private:
 // so that lookups stay fast in big programs. Entries are never removed and never move.
 class SymbolTable {
 public:
+    SymbolTable() = default;
+    // The index views the names of the entries, so a copy would view another table's names.
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+    SymbolTable(SymbolTable&&) = default;
+    SymbolTable& operator=(SymbolTable&&) = default;
+
     // The first entry of that name, or null.
-    Symbol* find(const std::string& name);
-    const Symbol* find(const std::string& name) const;
+    Symbol* find(std::string_view name);
+    const Symbol* find(std::string_view name) const;
 
     Symbol& append(Symbol entry);
     std::size_t size() const { return m_entries.size(); }
@@ -117,7 +130,8 @@ public:
 
 private:
     std::list<Symbol> m_entries;
-    std::unordered_map<std::string, Symbol*> m_index;
+    // Keyed by views of the entries' own names, which never move.
+    std::unordered_map<std::string_view, Symbol*> m_index;
 };
 
 }  // namespace valtoris

@@ -156,6 +156,24 @@ TEST_F(OutputWriterTest, WordsThatAreNotWholeHexDigits) {
               "|   2B\n");
 }
 
+TEST_F(OutputWriterTest, WordsOfSixtyFourBitsAndWider) {
+    // Codes longer than 64 bits are kept outside the line record, and words wider than 64 bits
+    // are written digit by digit.
+    settings().addressWidth = 8;
+    settings().wordsPerLine = 2;
+    settings().memoryWordWidth = 64;
+    const std::string ones(64, '1');
+    const std::string low = std::string(60, '0') + "1010";
+    EXPECT_EQ(write({code(1, " Q", ones + "#" + low, 0x05)}), 0);
+    EXPECT_EQ(records(), "<1,0>\t05  000000000000000A FFFFFFFFFFFFFFFF ; Q\n");
+
+    settings().memoryWordWidth = 70;
+    const std::string high = "11" + std::string(64, '0') + "0101";  // 3, sixteen 0, 5
+    const std::string one = std::string(69, '0') + "1";
+    EXPECT_EQ(write({code(1, " W", high + "#" + one, 0x05)}), 0);
+    EXPECT_EQ(records(), "<1,0>\t05  000000000000000001 300000000000000005 ; W\n");
+}
+
 TEST_F(OutputWriterTest, LongListingIsWrittenWhole) {
     // Far more text than one write of the listing writer: every line arrives, in order.
     std::vector<ListedLine> lines;

@@ -173,6 +173,33 @@ TEST_F(SymbolTableTest, ReservedWordsAreRefusedWithTheirKind) {
     }
 }
 
+TEST_F(SymbolTableTest, DefinedNamesLeaveTheReservedWordCache) {
+    parseDefinition(kKeywords);
+    ReservedWordCache cache;
+    auto enter = [&](const std::string& name, int row) {
+        return Symbol::enterLabelIfValid(name, 0, row, table, Line::NormalLabel, 0, *definition,
+                                         diagnostics, &cache);
+    };
+    // Operands of earlier lines used these names before any definition.
+    ASSERT_EQ(Symbol::findReservedWordGroup("LOOP", 0, 1, *definition, diagnostics, &cache),
+              nullptr);
+    ASSERT_NE(Symbol::findReservedWordGroup("SP", 0, 1, *definition, diagnostics, &cache),
+              nullptr);
+    ASSERT_EQ(cache.size(), 2u);
+
+    EXPECT_TRUE(enter("LOOP", 2));
+    EXPECT_FALSE(enter("SP", 3));  // the cached answer still refuses it
+    EXPECT_TRUE(enter("NEXT", 4));  // never asked before, and not remembered now
+    EXPECT_FALSE(enter("NOP", 5));
+    EXPECT_EQ(console.all,
+              errorAt(3, "The name of label cannot be equal to register name 'SP'.") +
+                  errorAt(5, "The name of label cannot be equal to instruction name 'NOP'."));
+    EXPECT_TRUE(cache.empty());
+    EXPECT_NE(table.find("LOOP"), nullptr);
+    EXPECT_NE(table.find("NEXT"), nullptr);
+    EXPECT_EQ(table.find("SP"), nullptr);
+}
+
 TEST_F(SymbolTableTest, IgnoreCaseComparesKeywordsInUpperCase) {
     parseDefinition(
         "init {}\nreserved_words { instructions { \"add\" } }\n"
