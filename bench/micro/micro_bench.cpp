@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <memory_resource>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -101,8 +102,10 @@ public:
     }
 
     bool match(const std::string& text) {
+        char buffer[256];
+        std::pmr::monotonic_buffer_resource texts(buffer, sizeof buffer);
         ProgramLine line;
-        line.prepare(text, 1, m_diagnostics, m_definition, 0);
+        line.prepare(text, 1, m_diagnostics, m_definition, 0, texts);
         m_state.strict = false;
         return line.searchBlock(m_candidates->forLine(line.instructionField), m_state) != nullptr;
     }

@@ -87,7 +87,8 @@ private:
         if (line.labelFieldType != ProgramLine::EmptyLabel) {
             labelEntered = line.validateLabelNameLexicalAndLength(m_settings) &&
                            Symbol::enterLabelIfValid(
-                               line.labelField, line.macroRowIndex, line.originalRowIndex,
+                               std::string(line.labelField), line.macroRowIndex,
+                               line.originalRowIndex,
                                m_assembler.labelTable(), line.labelFieldType, line.originRowMark,
                                m_definition, line.diagnostics(), &m_reservedWords);
             if (labelEntered) {
@@ -313,11 +314,6 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
             pass.translate(*line);
         } catch (const ErrorOccurred&) {
             // The definition's `error` ended this line; the pass goes on.
-        }
-        // A line translated for good needs its instruction text no more (neither the second
-        // pass nor the listing reads it); given back now, its memory serves the lines after it.
-        if (line->rowTranslationMark != 0) {
-            std::string().swap(line->instructionField);
         }
     }
     if (previous) {

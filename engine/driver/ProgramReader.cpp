@@ -79,7 +79,7 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
         }
         // Prepared in place: a record moved into the list would be built twice.
         m_lines.emplace_back().prepare(text, static_cast<std::uint16_t>(row), m_diagnostics,
-                                       definition, m_stringQuoteMode);
+                                       definition, m_stringQuoteMode, m_lineTexts);
         if (last) {
             break;
         }

@@ -69,6 +69,8 @@ protected:
 
     Diagnostics& m_diagnostics;
     LineArena m_lineArena;  // before the lines, which it holds
+    // The lines' label and instruction fields (ProgramLine::keep).
+    std::pmr::monotonic_buffer_resource m_lineTexts;
     LineList m_lines{&m_lineArena};
     SymbolTable m_labelTable;
     std::list<MacroDefinition> m_macros;

@@ -58,7 +58,7 @@ FormatCandidates::FormatCandidates(const DirectivesBlock* block, bool ignoreCase
 }
 
 const std::vector<const Instruction*>& FormatCandidates::forLine(
-    const std::string& instructionField) const {
+    std::string_view instructionField) const {
     // The text proper starts after the one leading blank of a prepared instruction field.
     if (instructionField.size() < 2 || instructionField[0] != ' ' || instructionField[1] == ' ') {
         return m_index.all();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -74,7 +75,7 @@ public:
     bool empty() const { return m_index.all().empty(); }
 
     // The formats that can match the instruction field, in the order of the definition.
-    const std::vector<const Instruction*>& forLine(const std::string& instructionField) const;
+    const std::vector<const Instruction*>& forLine(std::string_view instructionField) const;
 
 private:
     FirstCharacterIndex<Instruction> m_index;

@@ -35,7 +35,7 @@ bool hasOnlyNameChars(const std::string& text) {
 }  // namespace
 
 bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const {
-    const std::string& label = labelField;
+    const std::string label(labelField);
     const bool macros = !settings.macroBegin.empty();
     // A label made of a macro parameter gets its final name only in an expansion.
     if (macros && startsWith(label, settings.macroParameterPrefix)) {
@@ -64,7 +64,7 @@ bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const 
 }
 
 bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const {
-    const std::string& label = labelField;
+    const std::string label(labelField);
     const char prefix = settings.macroParameterPrefix;
     switch (labelFieldType) {
         case EmptyLabel:

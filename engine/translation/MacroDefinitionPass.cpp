@@ -82,7 +82,7 @@ private:
     // the last line examined.
     LineIterator collect(LineIterator beginLine) {
         Line& begin = *beginLine;
-        MacroDefinition macro(begin.labelField);
+        MacroDefinition macro{std::string(begin.labelField)};
         bool validName = false;
         const bool headerSound = checkHeader(beginLine, macro, validName);
         if (headerSound) {
@@ -101,7 +101,7 @@ private:
                 break;
             }
             if (startsWithMacroMark(it->instructionField, m_begin)) {
-                it->reportError(nestedDefinitionMessage(validName, begin.labelField));
+                it->reportError(nestedDefinitionMessage(validName, std::string(begin.labelField)));
                 bodySound = false;
                 continue;
             }
@@ -114,19 +114,20 @@ private:
                 bodySound = false;
                 continue;
             }
-            bodyLabels.insert(it->labelField);
+            bodyLabels.emplace(it->labelField);
             macro.addBodyLine(*it);
             markDefinitionRow(*it);
-            if (macro.isParameter(it->labelField)) {
+            if (macro.isParameter(std::string(it->labelField))) {
                 it->labelFieldType = Line::ParameterLabel;
             } else {
-                macro.addAutomaticLabel(it->labelField);
+                macro.addAutomaticLabel(std::string(it->labelField));
                 it->labelFieldType = Line::AutomaticLabel;
             }
         }
 
         if (endLine == m_lines.end()) {
-            begin.reportError(unterminatedMessage(validName, begin.labelField, m_end), "after");
+            begin.reportError(unterminatedMessage(validName, std::string(begin.labelField), m_end),
+                              "after");
             return last;
         }
         if (!acceptEndLine(*endLine, macro)) {
@@ -146,7 +147,7 @@ private:
 
     bool checkHeader(LineIterator beginLine, MacroDefinition& macro, bool& validName) {
         Line& begin = *beginLine;
-        const std::string& name = begin.labelField;
+        const std::string name(begin.labelField);
         bool sound = true;
         if (name.empty()) {
             begin.reportError("Missing macro replacement name.");
@@ -161,7 +162,7 @@ private:
             sound = false;
         }
 
-        const std::string& text = begin.instructionField;
+        const std::string text(begin.instructionField);
         const std::size_t blank = m_begin.size() + 1;
         if (blank >= text.size() || text[blank] != ' ') {
             begin.reportError("At least one space is required between " + m_begin +
@@ -207,7 +208,7 @@ private:
                 continue;
             }
             if (!hasInstructionText(*it)) {
-                it->reportError("Empty line with label (\"" + it->labelField +
+                it->reportError("Empty line with label (\"" + std::string(it->labelField) +
                                 "\") cannot stand immediately before definition of macro (\"" +
                                 name + "\").");
                 return false;
@@ -309,7 +310,7 @@ private:
     // argument of the parameter it names, and substitution works on substrings.
     bool acceptBodyLabel(const Line& line, const MacroDefinition& macro,
                          const std::unordered_set<std::string>& bodyLabels) {
-        const std::string& label = line.labelField;
+        const std::string label(line.labelField);
         if (bodyLabels.count(label) != 0) {
             line.reportError("Label \"" + label + "\" already exists inside the same macro body.");
             return false;

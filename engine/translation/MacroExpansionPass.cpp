@@ -26,12 +26,13 @@ using Line = ProgramLine;
 using LineIterator = Assembly::LineIterator;
 
 // The word after the leading blank, up to the next blank.
-std::string operationWord(const std::string& instructionField) {
+std::string operationWord(std::string_view instructionField) {
     if (instructionField.size() < 2) {
         return {};
     }
     const std::size_t end = instructionField.find(' ', 1);
-    return instructionField.substr(1, end == std::string::npos ? end : end - 1);
+    return std::string(
+        instructionField.substr(1, end == std::string_view::npos ? end : end - 1));
 }
 
 bool isCandidateName(const std::string& word, int maxLength) {
@@ -54,9 +55,11 @@ bool isCandidateName(const std::string& word, int maxLength) {
 
 class CallExpander {
 public:
-    CallExpander(Assembly::LineList& lines, const SymbolTable& labels,
-                 std::list<MacroDefinition>& macros, const ProcessorSyntax& settings, int stringQuoteMode)
+    CallExpander(Assembly::LineList& lines, std::pmr::memory_resource& lineTexts,
+                 const SymbolTable& labels, std::list<MacroDefinition>& macros,
+                 const ProcessorSyntax& settings, int stringQuoteMode)
         : m_lines(lines),
+          m_lineTexts(lineTexts),
           m_labels(labels),
           m_prefix(settings.macroParameterPrefix),
           m_maxLength(settings.maxLabelLength),
@@ -144,7 +147,7 @@ private:
             // The call's label names the first line of the expansion.
             Line carrier = *call;
             carrier.instructionFieldProcessed = 0;
-            carrier.instructionField.clear();
+            carrier.instructionField = {};
             carrier.mnemonicRowType = Line::EmptyRow;
             carrier.rowTranslationMark = 0;
             m_lines.insert(next, std::move(carrier));
@@ -153,10 +156,12 @@ private:
         macro.nameAutomaticLabels(static_cast<unsigned>(expansionNumber));
         for (const Line* body : macro.body()) {
             Line copy = *body;
-            copy.labelField = macro.expandedLabel(*body);
+            copy.labelField = Line::keep(m_lineTexts, macro.expandedLabel(*body));
             if (hasInstructionText(*body)) {
-                copy.instructionField =
-                    macro.expandedInstructionField(body->instructionField, m_stringQuoteMode);
+                copy.instructionField = Line::keep(
+                    m_lineTexts,
+                    macro.expandedInstructionField(std::string(body->instructionField),
+                                                   m_stringQuoteMode));
             }
             copy.macroRowIndex = body->originalRowIndex;
             copy.originalRowIndex = call->originalRowIndex;
@@ -174,6 +179,7 @@ private:
     }
 
     Assembly::LineList& m_lines;
+    std::pmr::memory_resource& m_lineTexts;
     const SymbolTable& m_labels;
     std::unordered_map<std::string, MacroDefinition*> m_byName;
     const char m_prefix;
@@ -191,7 +197,7 @@ void Assembly::secondMacroPass(DefinitionContext& definition) {
     if (settings.macroBegin.empty()) {
         return;
     }
-    CallExpander(m_lines, m_labelTable, m_macros, settings, m_stringQuoteMode).run();
+    CallExpander(m_lines, m_lineTexts, m_labelTable, m_macros, settings, m_stringQuoteMode).run();
     if (m_diagnostics.hasErrors()) {
         throw ErrorExist();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "translation/ProgramLine.h"
 
@@ -10,7 +11,7 @@ namespace valtoris {
 
 // Whether the operation part of an instruction field (after its leading blank) starts with the
 // macro-begin or macro-end mark. Only the prefix is compared; an empty mark matches nothing.
-inline bool startsWithMacroMark(const std::string& instructionField, const std::string& mark) {
+inline bool startsWithMacroMark(std::string_view instructionField, const std::string& mark) {
     return !mark.empty() && instructionField.size() > mark.size() &&
            instructionField.compare(1, mark.size(), mark) == 0;
 }

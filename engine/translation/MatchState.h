@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "translation/SymbolTable.h"
 
@@ -39,6 +40,10 @@ struct MatchState {
     // recognisers report their failures only while it is set, and a search stops at a format
     // that fails with it set (the line's error has been reported).
     bool strict = false;
+
+    // The instruction text of the line being searched, copied here once per search (the
+    // matchers read a string; the line only views its text).
+    std::string lineText;
 
     // Sets `settings`, and the separator table that the per-character tests read.
     void useSettings(const ProcessorSyntax& used);

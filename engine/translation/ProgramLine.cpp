@@ -1,6 +1,7 @@
 #include "translation/ProgramLine.h"
 
 #include "base/Diagnostics.h"
+#include <cstring>
 #include <ostream>
 #include <typeinfo>
 
@@ -269,9 +270,18 @@ void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuot
     }
 }
 
+std::string_view ProgramLine::keep(std::pmr::memory_resource& texts, std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    char* kept = static_cast<char*>(texts.allocate(text.size(), 1));
+    std::memcpy(kept, text.data(), text.size());
+    return {kept, text.size()};
+}
+
 void ProgramLine::prepare(std::string_view text, std::uint16_t row,
                                    Diagnostics& diagnostics, DefinitionContext& definition,
-                                   int stringQuoteMode) {
+                                   int stringQuoteMode, std::pmr::memory_resource& texts) {
     m_diagnostics = &diagnostics;
     // The definition context always carries a settings record, so the missing-settings fatal
     // error of older engines cannot arise here.
@@ -288,16 +298,16 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     }
 
     if (code.empty() || isBlank(code[0])) {
-        labelField.clear();
+        labelField = {};
         labelFieldProcessed = 1;
         labelFieldType = EmptyLabel;
     } else {
         const std::size_t end = code.find_first_of(" \t");
         if (end == std::string::npos) {
-            labelField = code;
+            labelField = keep(texts, code);
             code.clear();
         } else {
-            labelField = code.substr(0, end);
+            labelField = keep(texts, std::string_view(code).substr(0, end));
             code.erase(0, end);
         }
         labelFieldProcessed = 0;
@@ -332,7 +342,7 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     machineCode.clear();
     address = BinaryNumber();
     startAddress = BinaryNumber();
-    instructionField = std::move(code);
+    instructionField = keep(texts, code);
 }
 
 // ---- Debugging ----

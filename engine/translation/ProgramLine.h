@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,12 @@ public:
     // The line reports to `diagnostics` from here on. The line keeps a view of `text` as its
     // raw text, so `text` must live as long as the line (the assembling keeps the program).
     void prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
-                 DefinitionContext& definition,
-                 int stringQuoteMode);
+                 DefinitionContext& definition, int stringQuoteMode,
+                 std::pmr::memory_resource& texts);
+
+    // A copy of `text` in `texts`, for the label and instruction fields: one assembling's
+    // fields are kept one after another there instead of each line holding strings.
+    static std::string_view keep(std::pmr::memory_resource& texts, std::string_view text);
 
     // ---- Label name rules ----
 
@@ -189,10 +194,11 @@ public:
     PackedMachineCode machineCode;
     BinaryNumber address;
     BinaryNumber startAddress;
-    std::string labelField;
+    // The fields view texts that the assembling keeps (see keep()).
+    std::string_view labelField;
     // The instruction text in its normalised shape: a leading space, single spaces outside
     // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
-    std::string instructionField;
+    std::string_view instructionField;
 
 private:
     // Leaves the code part of `code`: the text before the comment sign, or nothing after an

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <memory_resource>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,8 @@ protected:
     }
 
     TempDir dir;
+    // Holds the label and instruction fields of the lines a test prepares or builds.
+    std::pmr::monotonic_buffer_resource lineTexts;
     RecordingConsole console;
     Diagnostics diagnostics{&console};
     BinaryNumber counter;

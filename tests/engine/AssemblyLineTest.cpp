@@ -24,7 +24,7 @@ protected:
     Line prepared(const std::string& text, int mode, std::uint16_t row = 1) {
         Line line(diagnostics);
         // A line views its raw text, which must outlive it, as a program's text does.
-        line.prepare(m_texts.emplace_back(text), row, diagnostics, *definition, mode);
+        line.prepare(m_texts.emplace_back(text), row, diagnostics, *definition, mode, lineTexts);
         return line;
     }
 

@@ -79,7 +79,7 @@ protected:
     int match(const std::string& text) {
         line = ProgramLine(diagnostics);
         lineText = text;  // the line views it
-        line.prepare(lineText, 1, diagnostics, *definition, 0);
+        line.prepare(lineText, 1, diagnostics, *definition, 0, lineTexts);
         console.clear();
         counter = BinaryNumber();
         state.strict = false;

@@ -31,7 +31,7 @@ protected:
             Line line(diagnostics);
             line.originalRowIndex = static_cast<std::uint16_t>(r.row);
             line.macroRowIndex = static_cast<std::uint16_t>(r.macroRow);
-            line.labelField = r.label;
+            line.labelField = Line::keep(lineTexts, r.label);
             line.labelFieldType = r.label.empty() ? Line::EmptyLabel : Line::NormalLabel;
             line.mnemonicRowType = r.type;
             assembler.lines().push_back(line);

@@ -108,7 +108,7 @@ protected:
         for (const Line& line : lines()) {
             result.push_back({line.originalRowIndex, line.macroRowIndex,
                               line.mnemonicRowType, line.originRowMark, line.rowTranslationMark,
-                              line.labelField, line.instructionField});
+                              std::string(line.labelField), std::string(line.instructionField)});
         }
         return result;
     }

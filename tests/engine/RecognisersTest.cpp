@@ -58,14 +58,15 @@ protected:
     // report flag on unless `report` is false.
     Outcome run(Kind kind, const Replacement& declaration, const std::string& operand,
                 bool report = true) {
-        line.instructionField = " " + operand + " \n";
+        fieldText = " " + operand + " \n";
+        line.instructionField = fieldText;
         line.resetPieceLevels();
         console.clear();
         counter = BinaryNumber();
         state.strict = report;
         std::size_t position = 1;
         Outcome outcome;
-        const std::string& text = line.instructionField;
+        const std::string& text = fieldText;
         switch (kind) {
             case Kind::Integer:
                 outcome.matched = line.recogniseInteger(
@@ -150,6 +151,7 @@ protected:
     }
 
     ProgramLine line{diagnostics};
+    std::string fieldText;  // the line views it
     SymbolTable labels;
     BuiltInValues builtIns;
     MatchState state;
