@@ -8,6 +8,26 @@
 
 namespace valtoris {
 
+namespace {
+
+// Eight characters '0' and '1' as one byte, the first character the highest bit, all eight at
+// once: words of whole bytes are the common case. False for any other character.
+bool packEight(const char* chars, unsigned char& byte) {
+    std::uint64_t x = 0;
+    for (int i = 7; i >= 0; --i) {
+        x = (x << 8) | static_cast<unsigned char>(chars[i]);
+    }
+    x -= 0x3030303030303030ULL;
+    if ((x & 0xFEFEFEFEFEFEFEFEULL) != 0) {
+        return false;
+    }
+    // Byte i (0 or 1) lands on bit 7 - i of the top byte.
+    byte = static_cast<unsigned char>((x * 0x8040201008040201ULL) >> 56);
+    return true;
+}
+
+}  // namespace
+
 PackedMachineCode::PackedMachineCode(const PackedMachineCode& other)
     : m_bits(other.m_bits), m_wordSize(other.m_wordSize) {
     if (other.isInline()) {
@@ -69,9 +89,15 @@ void PackedMachineCode::assign(std::string_view text) {
     if (wordSize == 0 || (text.size() + 1) % (wordSize + 1) != 0) {
         throw std::invalid_argument("machine code words of unequal size");
     }
-    const std::size_t bits = text.size() - text.size() / (wordSize + 1);
+    const std::size_t wordCount = (text.size() + 1) / (wordSize + 1);
+    const std::size_t bits = wordCount * wordSize;
     if (bits > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("machine code too long");
+    }
+    for (std::size_t mark = wordSize; mark < text.size(); mark += wordSize + 1) {
+        if (text[mark] != '#') {
+            throw std::invalid_argument("machine code words of unequal size");
+        }
     }
 
     const std::size_t oldBytes = heapBytes();
@@ -87,24 +113,41 @@ void PackedMachineCode::assign(std::string_view text) {
 
     std::uint64_t value = 0;
     std::size_t bit = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((i + 1) % (wordSize + 1) == 0) {
-            if (c != '#') {
-                clear();
-                throw std::invalid_argument("machine code words of unequal size");
+    if (wordSize % 8 == 0) {
+        std::size_t byteIndex = 0;
+        for (std::size_t word = 0; word < wordCount; ++word) {
+            const char* digits = text.data() + word * (wordSize + 1);
+            for (std::size_t i = 0; i < wordSize; i += 8) {
+                unsigned char byte = 0;
+                if (!packEight(digits + i, byte)) {
+                    clear();
+                    throw std::invalid_argument("machine code is not made of '0' and '1'");
+                }
+                if (newBytes == 0) {
+                    value = (value << 8) | byte;
+                } else {
+                    m_heap[byteIndex++] = byte;
+                }
             }
-            continue;
         }
-        if (c != '0' && c != '1') {
-            clear();
-            throw std::invalid_argument("machine code is not made of '0' and '1'");
+        if (newBytes == 0) {
+            m_inline = value;
         }
-        value = (value << 1) | static_cast<std::uint64_t>(c == '1');
-        ++bit;
-        if (newBytes > 0 && bit % 8 == 0) {
-            m_heap[bit / 8 - 1] = static_cast<unsigned char>(value);
-            value = 0;
+        return;
+    }
+    for (std::size_t word = 0; word < wordCount; ++word) {
+        const char* digits = text.data() + word * (wordSize + 1);
+        for (std::size_t i = 0; i < wordSize; ++i) {
+            const char c = digits[i];
+            if (c != '0' && c != '1') {
+                clear();
+                throw std::invalid_argument("machine code is not made of '0' and '1'");
+            }
+            value = (value << 1) | static_cast<std::uint64_t>(c - '0');
+            if (newBytes > 0 && ++bit % 8 == 0) {
+                m_heap[bit / 8 - 1] = static_cast<unsigned char>(value);
+                value = 0;
+            }
         }
     }
     if (newBytes == 0) {
