@@ -34,8 +34,9 @@ void foldCase(std::string& code, int stringQuoteMode) {
 std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
     StringWalk walk(code, stringQuoteMode);
     // Written through a pointer into room made once: this runs for every character of every
-    // line, and the result is never longer than the code.
-    std::string out(code.size(), '\0');
+    // line, and the result is never longer than the code. The room for two more characters
+    // takes the blank and line feed that end an instruction field without growing again.
+    std::string out(code.size() + 2, '\0');
     char* const first = out.data();
     char* next = first;
     bool afterSpace = false;
