@@ -312,12 +312,14 @@ BinaryNumber BinaryNumber::fromBits(std::string_view bits) {
     // Machine code read as a number is short: checked and read in one go.
     if (!bits.empty() && bits.size() <= kSmallBits) {
         uint64_t u = bits[0] == '1' ? ~uint64_t{0} : 0;
-        bool valid = true;
+        // Any character but '0' and '1' sets a bit above the lowest in `invalid`.
+        unsigned invalid = 0;
         for (const char c : bits) {
-            valid &= c == '0' || c == '1';
-            u = (u << 1) | (c == '1' ? 1u : 0u);
+            const auto digit = static_cast<unsigned char>(c - '0');
+            invalid |= digit;
+            u = (u << 1) | (digit & 1u);
         }
-        if (valid)
+        if (invalid <= 1)
             return BinaryNumber(static_cast<int64_t>(u), bits.size());
     }
     if (bits.empty() || bits.find_first_not_of("01") != std::string_view::npos) {

@@ -211,6 +211,8 @@ TEST(VeskCommands, CallsShareNoStateWithTheirCaller) {
          "00" "01" "10" "0001" "0010" "11"},
         // Deep recursion grows the stack of locals many times over; every level keeps its own.
         {"emitNumber(deep(300), 16);", "1011000001011110"},
+        // A local on the left is read before the call on the right grows the stack under it.
+        {"int x; x = 5; emitNumber(x + deep(300), 16);", "1011000001100011"},
     };
     for (const auto& c : cases) {
         VeskRunner run(definitionWith(c.block, functions));

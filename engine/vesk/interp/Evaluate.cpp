@@ -214,18 +214,32 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
 
 template <class Base>
 BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
-    // The left operand first: both may emit machine code or fail.
-    const BinaryNumber l = m_left ? operandValue(*m_left, context) : BinaryNumber();
-    if (!m_right) {
-        return l;
-    }
-    const BinaryNumber r = operandValue(*m_right, context);
     // A level of several operators keeps its operator in a field, read without a virtual call.
-    if constexpr (std::is_same_v<Base, ComplexExpression>) {
-        return applyBinary(this->ComplexExpression::op(), l, r, context);
-    } else {
-        return applyBinary(this->op(), l, r, context);
+    const auto op = [this] {
+        if constexpr (std::is_same_v<Base, ComplexExpression>) {
+            return this->ComplexExpression::op();
+        } else {
+            return this->op();
+        }
+    };
+    if (!m_right) {
+        return m_left ? operandValue(*m_left, context) : BinaryNumber();
     }
+    // The left operand first: both may emit machine code or fail. A local read in place is
+    // only good until something else runs, so the left one is read in place only when the
+    // right one runs nothing.
+    const BinaryNumber* left = m_left ? operandInPlace(*m_left, context) : nullptr;
+    if (left) {
+        if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
+            return applyBinary(op(), *left, *right, context);
+        }
+    }
+    const BinaryNumber l = left ? *left : m_left ? m_left->evaluate(context) : BinaryNumber();
+    if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
+        return applyBinary(op(), l, *right, context);
+    }
+    const BinaryNumber r = m_right->evaluate(context);
+    return applyBinary(op(), l, r, context);
 }
 
 template class BinaryOperands<Expression>;

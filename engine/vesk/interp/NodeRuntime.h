@@ -27,17 +27,25 @@ enum RuntimeBindingKind : int {
     kBoundCommand,          // index: the node's own kind of printing or settings command
 };
 
-// The value of an expression: a constant or an already bound local is read in place, without
-// the virtual call; anything else evaluates itself.
-inline BinaryNumber operandValue(Expression& operand, ExecutionContext& context) {
+// A constant or an already bound local, read where it is without the virtual call; null for
+// an operand that evaluates itself. A local's reference is only good until the next evaluation.
+inline const BinaryNumber* operandInPlace(Expression& operand, ExecutionContext& context) {
     if (operand.isAtom()) {
         auto& atom = static_cast<Atom&>(operand);
         if (atom.kind() == Atom::Kind::Constant) {
-            return atom.constant();
+            return &atom.constant();
         }
         if (atom.kind() == Atom::Kind::Name && atom.runtimeBinding().kind == kBoundLocal) {
-            return context.local(atom.runtimeBinding().index);
+            return &context.local(atom.runtimeBinding().index);
         }
+    }
+    return nullptr;
+}
+
+// The value of an expression.
+inline BinaryNumber operandValue(Expression& operand, ExecutionContext& context) {
+    if (const BinaryNumber* value = operandInPlace(operand, context)) {
+        return *value;
     }
     return operand.evaluate(context);
 }
