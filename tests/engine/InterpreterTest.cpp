@@ -489,6 +489,19 @@ emitNumber(neg, 8);)"));
               "11111010");
 }
 
+// The pieces are asked for once per run; a run never sees those of the run before.
+TEST(VeskReplacements, EveryRunReadsThePiecesOfItsOwnLine) {
+    const SamplePieces sample;
+    VeskRunner run(definitionWith("emitNumber(imm, 8); emitNumber(imm, 4);"));
+    sample.fill(run.services.pieces);
+    EXPECT_EQ(run.runBlock(), "11111101" "1101");
+    run.services.hasLine = false;
+    EXPECT_EQ(VeskRunner::fatalText([&] { run.runBlock(); }),
+              veskError(5, "'imm' is not a variable, a built-in or a replacement of the line!"));
+    run.services.hasLine = true;
+    EXPECT_EQ(run.runBlock(), "11111101" "1101");
+}
+
 TEST(VeskReplacements, ReferencesBreakingTheTranslationRulesAreRuntimeErrors) {
     const SamplePieces sample;
     struct Case {

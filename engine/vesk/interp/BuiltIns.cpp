@@ -137,8 +137,7 @@ const Piece& pieceArgument(const Expression& argument, bool (MachineCodeBase::*i
     if (!atom || atom->kind() != Atom::Kind::Name) {
         context.fail(refusal);
     }
-    const AssemblingServices* services = context.interpreter().services();
-    const PieceList* pieces = services ? services->currentPieces() : nullptr;
+    const PieceList* pieces = context.interpreter().currentPieces();
     const MachineCodeBase* piece = pieces ? findPiece(*pieces, atom->name()) : nullptr;
     if (!piece || !(piece->*isKind)()) {
         context.fail(refusal);

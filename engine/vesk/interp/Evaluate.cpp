@@ -200,9 +200,8 @@ BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
 }  // namespace
 
 const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context) {
-    const Interpreter& interpreter = context.interpreter();
-    const AssemblingServices* services = interpreter.services();
-    const PieceList* pieces = services ? services->currentPieces() : nullptr;
+    Interpreter& interpreter = context.interpreter();
+    const PieceList* pieces = interpreter.currentPieces();
     if (const MachineCodeBase* piece = pieces ? findPiece(*pieces, name) : nullptr) {
         return *piece;
     }
