@@ -1,5 +1,6 @@
 // Evaluation of expression nodes: the operators, names, calls and replacement references.
 
+#include <algorithm>
 #include <type_traits>
 
 #include "vesk/front/Ast.h"
@@ -89,6 +90,12 @@ namespace {
     return l;
 }
 
+// Whether machine code spans more than one word. Looked for inline: the codes read here are a
+// few bits long, shorter than the call of a library search.
+bool hasWordMark(const std::string& bits) {
+    return std::find(bits.begin(), bits.end(), '#') != bits.end();
+}
+
 // The value of a replacement of the current line; `selection` is the translation chosen by
 // name[index], or null. Out of line: its texts would otherwise widen the frame of every atom.
 [[gnu::noinline]] BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
@@ -131,7 +138,7 @@ namespace {
             context.fail("Couldn't find machine code for inline replacement!");
         }
         bits = &sign.bits(translation);
-        if (bits->find('#') != std::string::npos) {
+        if (hasWordMark(*bits)) {
             context.fail("Selected machine code contains '#' !");
         }
         if (!sign.hasPlainLength(translation)) {
@@ -139,7 +146,7 @@ namespace {
         }
     } else {
         bits = &static_cast<const MachineCodeVESKBlock&>(piece).bits();
-        if (bits->find('#') != std::string::npos) {
+        if (hasWordMark(*bits)) {
             context.fail("Selected machine code contains '#' !");
         }
     }

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "base/BinaryNumber.h"
-#include "vesk/front/AstExpressions.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/ExecutionContext.h"
+#include "vesk/interp/Interpreter.h"
 
 namespace valtoris {
 
@@ -50,8 +52,26 @@ inline BinaryNumber operandValue(Expression& operand, ExecutionContext& context)
     return operand.evaluate(context);
 }
 
-// Runs a call; `inExpression` asks for a value, which a void function cannot give.
-BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpression);
+// The calls that runCall leaves out: an unbound callee, or a void one in an expression.
+BinaryNumber runOtherCall(FunctionCall& call, ExecutionContext& context, bool inExpression);
+
+// Runs a call; `inExpression` asks for a value, which a void function cannot give. Inline:
+// calls are most of the commands of machine-code blocks, and a bound callee is called directly.
+inline BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpression) {
+    const RuntimeBinding& binding = call.runtimeBinding();
+    if (binding.kind == kBoundBuiltinFunction) {
+        const auto builtin = static_cast<BuiltinFunction>(binding.index);
+        if (!inExpression || !isVoidBuiltin(builtin)) {
+            return callBuiltin(builtin, call, context);
+        }
+    } else if (binding.kind == kBoundFunction) {
+        auto& function = *static_cast<Function*>(binding.target);
+        if (!inExpression || function.returnsValue()) {
+            return context.interpreter().callFunction(function, call, context);
+        }
+    }
+    return runOtherCall(call, context, inExpression);
+}
 
 // The current line's piece called `name`, or a runtime error.
 const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context);
