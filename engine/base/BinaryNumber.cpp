@@ -1,6 +1,7 @@
 #include "base/BinaryNumber.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -307,22 +308,25 @@ std::string BinaryNumber::bits() const {
     return isSmall() ? bitsOf(m_small, m_length) : wide();
 }
 
-BinaryNumber BinaryNumber::fromBits(std::string bits) {
+BinaryNumber BinaryNumber::fromBits(std::string_view bits) {
     // Machine code read as a number is short: checked and read in one go.
     if (!bits.empty() && bits.size() <= kSmallBits) {
         uint64_t u = bits[0] == '1' ? ~uint64_t{0} : 0;
-        bool valid = true;
+        // Any character but '0' and '1' sets a bit above the lowest in `invalid`.
+        unsigned invalid = 0;
         for (const char c : bits) {
-            valid &= c == '0' || c == '1';
-            u = (u << 1) | (c == '1' ? 1u : 0u);
+            const auto digit = static_cast<unsigned char>(c - '0');
+            invalid |= digit;
+            u = (u << 1) | (digit & 1u);
         }
-        if (valid)
+        if (invalid <= 1)
             return BinaryNumber(static_cast<int64_t>(u), bits.size());
     }
-    if (bits.empty() || bits.find_first_not_of("01") != std::string::npos) {
-        throw std::invalid_argument("BinaryNumber::fromBits: not a bit string: \"" + bits + "\"");
+    if (bits.empty() || bits.find_first_not_of("01") != std::string_view::npos) {
+        throw std::invalid_argument("BinaryNumber::fromBits: not a bit string: \"" +
+                                    std::string(bits) + "\"");
     }
-    return BinaryNumber(std::move(bits));
+    return BinaryNumber(std::string(bits));
 }
 
 BinaryNumber BinaryNumber::fromInt(int64_t v) {
@@ -398,7 +402,19 @@ void BinaryNumber::appendBits(std::string& out, size_t width) const {
         // Bits at or above the length read as the sign, as the machine integer holds them.
         char digits[64];
         auto u = static_cast<uint64_t>(m_small);
-        for (size_t k = width; k-- > 0; u >>= 1)
+        size_t k = width;
+        // Whole bytes at once (emitted fields are mostly bytes): the product moves bit 7 - j
+        // of the byte to the low bit of byte j, and adding '0' to each byte makes the text.
+        for (; k >= 8; k -= 8, u >>= 8) {
+            const uint64_t spread =
+                (((u & 0xFFu) * uint64_t{0x8040201008040201}) >> 7) & uint64_t{0x0101010101010101};
+            uint64_t characters = spread + uint64_t{0x3030303030303030};
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            characters = __builtin_bswap64(characters);
+#endif
+            std::memcpy(digits + k - 8, &characters, sizeof characters);
+        }
+        for (; k-- > 0; u >>= 1)
             digits[k] = static_cast<char>('0' + (u & 1u));
         out.append(digits, width);
         return;

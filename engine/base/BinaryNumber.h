@@ -49,8 +49,9 @@ public:
     }
     ~BinaryNumber() { release(); }
 
-    // Takes a non-empty string of '0' and '1' as it stands (sign bit first).
-    static BinaryNumber fromBits(std::string bits);
+    // Takes a non-empty string of '0' and '1' as it stands (sign bit first). A view, so that
+    // bits read in place (machine code of a replacement) are not copied first.
+    static BinaryNumber fromBits(std::string_view bits);
     // The shortest two's-complement form of v (at least two bits, like the literal forms).
     static BinaryNumber fromInt(int64_t v);
     // The shortest form of v with a '0' sign bit (at least two bits).

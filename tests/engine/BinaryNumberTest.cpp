@@ -735,6 +735,8 @@ TEST(BinaryNumberTest, AppendBitsIsResizedBits) {
         BinaryNumber::fromInt(0),           BinaryNumber::fromInt(-1),
         BinaryNumber::fromInt(0x5A),        BinaryNumber::fromInt(-0x5A),
         BinaryNumber::fromInt(INT64_MIN),   BinaryNumber::fromInt(INT64_MAX),
+        // Every byte different, so that a byte written in the wrong place shows.
+        BinaryNumber::fromInt(0x0123456789ABCDEF), BinaryNumber::fromInt(-0x0123456789ABCDEF),
         BinaryNumber::fromInt(-3).signExtended(100),
         BinaryNumber::fromText("123456789012345678901234567890", 10),
         BinaryNumber::fromText("123456789012345678901234567890", 10, true),

@@ -211,6 +211,8 @@ TEST(VeskCommands, CallsShareNoStateWithTheirCaller) {
          "00" "01" "10" "0001" "0010" "11"},
         // Deep recursion grows the stack of locals many times over; every level keeps its own.
         {"emitNumber(deep(300), 16);", "1011000001011110"},
+        // A local on the left is read before the call on the right grows the stack under it.
+        {"int x; x = 5; emitNumber(x + deep(300), 16);", "1011000001100011"},
     };
     for (const auto& c : cases) {
         VeskRunner run(definitionWith(c.block, functions));
@@ -485,6 +487,19 @@ emitNumber(neg, 8);)"));
               "00000001"
               "00000110"
               "11111010");
+}
+
+// The pieces are asked for once per run; a run never sees those of the run before.
+TEST(VeskReplacements, EveryRunReadsThePiecesOfItsOwnLine) {
+    const SamplePieces sample;
+    VeskRunner run(definitionWith("emitNumber(imm, 8); emitNumber(imm, 4);"));
+    sample.fill(run.services.pieces);
+    EXPECT_EQ(run.runBlock(), "11111101" "1101");
+    run.services.hasLine = false;
+    EXPECT_EQ(VeskRunner::fatalText([&] { run.runBlock(); }),
+              veskError(5, "'imm' is not a variable, a built-in or a replacement of the line!"));
+    run.services.hasLine = true;
+    EXPECT_EQ(run.runBlock(), "11111101" "1101");
 }
 
 TEST(VeskReplacements, ReferencesBreakingTheTranslationRulesAreRuntimeErrors) {

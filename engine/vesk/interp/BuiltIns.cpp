@@ -137,8 +137,7 @@ const Piece& pieceArgument(const Expression& argument, bool (MachineCodeBase::*i
     if (!atom || atom->kind() != Atom::Kind::Name) {
         context.fail(refusal);
     }
-    const AssemblingServices* services = context.interpreter().services();
-    const PieceList* pieces = services ? services->currentPieces() : nullptr;
+    const PieceList* pieces = context.interpreter().currentPieces();
     const MachineCodeBase* piece = pieces ? findPiece(*pieces, atom->name()) : nullptr;
     if (!piece || !(piece->*isKind)()) {
         context.fail(refusal);
@@ -247,31 +246,52 @@ void appendMachineCode(ExecutionContext& context, const std::string& code) {
     context.outputBuffer() += code;
 }
 
-BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
-                         ExecutionContext& context) {
-    const auto& arguments = call.arguments();
-    if (arguments.size() != infoOf(function).arguments) {
+namespace {
+
+void checkArgumentCount(BuiltinFunction function, const FunctionCall& call,
+                        const ExecutionContext& context) {
+    if (call.arguments().size() != infoOf(function).arguments) {
         context.fail("invalid number of arguments!");
     }
+}
+
+// emitNumber and emitNextWord make most of the calls of machine-code blocks: they run in small
+// frames of their own, apart from the other built-ins.
+void emitNumber(const FunctionCall& call, ExecutionContext& context) {
+    checkArgumentCount(BuiltinFunction::EmitNumber, call, context);
+    forbidFromInit(BuiltinFunction::EmitNumber, context);
+    // The emit functions take their arguments from the last to the first.
+    const auto& arguments = call.arguments();
+    const int32_t width = operandValue(*arguments[1], context).toInt32();
+    const BinaryNumber value = operandValue(*arguments[0], context);
+    if (width <= 0) {
+        context.fail("2nd parameter must be greater than 0!");
+    }
+    if (width > kMaxEmitWidth) {
+        context.fail("2nd parameter must not be greater than " + std::to_string(kMaxEmitWidth) +
+                     "!");
+    }
+    makeRoom(context, static_cast<size_t>(width));
+    value.appendBits(context.outputBuffer(), static_cast<size_t>(width));
+}
+
+void emitNextWord(const FunctionCall& call, ExecutionContext& context) {
+    checkArgumentCount(BuiltinFunction::EmitNextWord, call, context);
+    forbidFromInit(BuiltinFunction::EmitNextWord, context);
+    makeRoom(context, 1);
+    context.outputBuffer() += '#';
+}
+
+BinaryNumber otherBuiltin(BuiltinFunction function, const FunctionCall& call,
+                          ExecutionContext& context) {
+    checkArgumentCount(function, call, context);
+    const auto& arguments = call.arguments();
     auto argument = [&](size_t i) { return operandValue(*arguments[i], context); };
 
     switch (function) {
-        case BuiltinFunction::EmitNumber: {
-            forbidFromInit(function, context);
-            // The emit functions take their arguments from the last to the first.
-            const int32_t width = argument(1).toInt32();
-            const BinaryNumber value = argument(0);
-            if (width <= 0) {
-                context.fail("2nd parameter must be greater than 0!");
-            }
-            if (width > kMaxEmitWidth) {
-                context.fail("2nd parameter must not be greater than " +
-                             std::to_string(kMaxEmitWidth) + "!");
-            }
-            makeRoom(context, static_cast<size_t>(width));
-            value.appendBits(context.outputBuffer(), static_cast<size_t>(width));
-            return BinaryNumber();
-        }
+        case BuiltinFunction::EmitNumber:
+        case BuiltinFunction::EmitNextWord:
+            break;
         case BuiltinFunction::EmitBits: {
             forbidFromInit(function, context);
             const BinaryNumber value = argument(2);
@@ -293,11 +313,6 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
             appendMachineCode(context, bitsOf(value, {low, high}));
             return BinaryNumber();
         }
-        case BuiltinFunction::EmitNextWord:
-            forbidFromInit(function, context);
-            makeRoom(context, 1);
-            context.outputBuffer() += '#';
-            return BinaryNumber();
         case BuiltinFunction::UpdatePrecedingLabels: {
             forbidFromInit(function, context);
             const BinaryNumber value = argument(0);
@@ -386,6 +401,22 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
             return BinaryNumber::truth(!integerArgument(*arguments[0], context).isValueKnown());
     }
     return BinaryNumber();
+}
+
+}  // namespace
+
+BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
+                         ExecutionContext& context) {
+    switch (function) {
+        case BuiltinFunction::EmitNumber:
+            emitNumber(call, context);
+            return BinaryNumber();
+        case BuiltinFunction::EmitNextWord:
+            emitNextWord(call, context);
+            return BinaryNumber();
+        default:
+            return otherBuiltin(function, call, context);
+    }
 }
 
 }  // namespace valtoris

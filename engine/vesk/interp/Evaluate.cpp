@@ -1,5 +1,6 @@
 // Evaluation of expression nodes: the operators, names, calls and replacement references.
 
+#include <algorithm>
 #include <type_traits>
 
 #include "vesk/front/Ast.h"
@@ -89,6 +90,12 @@ namespace {
     return l;
 }
 
+// Whether machine code spans more than one word. Looked for inline: the codes read here are a
+// few bits long, shorter than the call of a library search.
+bool hasWordMark(const std::string& bits) {
+    return std::find(bits.begin(), bits.end(), '#') != bits.end();
+}
+
 // The value of a replacement of the current line; `selection` is the translation chosen by
 // name[index], or null. Out of line: its texts would otherwise widen the frame of every atom.
 [[gnu::noinline]] BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
@@ -131,7 +138,7 @@ namespace {
             context.fail("Couldn't find machine code for inline replacement!");
         }
         bits = &sign.bits(translation);
-        if (bits->find('#') != std::string::npos) {
+        if (hasWordMark(*bits)) {
             context.fail("Selected machine code contains '#' !");
         }
         if (!sign.hasPlainLength(translation)) {
@@ -139,7 +146,7 @@ namespace {
         }
     } else {
         bits = &static_cast<const MachineCodeVESKBlock&>(piece).bits();
-        if (bits->find('#') != std::string::npos) {
+        if (hasWordMark(*bits)) {
             context.fail("Selected machine code contains '#' !");
         }
     }
@@ -200,9 +207,8 @@ BinaryNumber nameValue(Atom& atom, ExecutionContext& context) {
 }  // namespace
 
 const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContext& context) {
-    const Interpreter& interpreter = context.interpreter();
-    const AssemblingServices* services = interpreter.services();
-    const PieceList* pieces = services ? services->currentPieces() : nullptr;
+    Interpreter& interpreter = context.interpreter();
+    const PieceList* pieces = interpreter.currentPieces();
     if (const MachineCodeBase* piece = pieces ? findPiece(*pieces, name) : nullptr) {
         return *piece;
     }
@@ -214,18 +220,32 @@ const MachineCodeBase& findCurrentPiece(const std::string& name, ExecutionContex
 
 template <class Base>
 BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
-    // The left operand first: both may emit machine code or fail.
-    const BinaryNumber l = m_left ? operandValue(*m_left, context) : BinaryNumber();
-    if (!m_right) {
-        return l;
-    }
-    const BinaryNumber r = operandValue(*m_right, context);
     // A level of several operators keeps its operator in a field, read without a virtual call.
-    if constexpr (std::is_same_v<Base, ComplexExpression>) {
-        return applyBinary(this->ComplexExpression::op(), l, r, context);
-    } else {
-        return applyBinary(this->op(), l, r, context);
+    const auto op = [this] {
+        if constexpr (std::is_same_v<Base, ComplexExpression>) {
+            return this->ComplexExpression::op();
+        } else {
+            return this->op();
+        }
+    };
+    if (!m_right) {
+        return m_left ? operandValue(*m_left, context) : BinaryNumber();
     }
+    // The left operand first: both may emit machine code or fail. A local read in place is
+    // only good until something else runs, so the left one is read in place only when the
+    // right one runs nothing.
+    const BinaryNumber* left = m_left ? operandInPlace(*m_left, context) : nullptr;
+    if (left) {
+        if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
+            return applyBinary(op(), *left, *right, context);
+        }
+    }
+    const BinaryNumber l = left ? *left : m_left ? m_left->evaluate(context) : BinaryNumber();
+    if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
+        return applyBinary(op(), l, *right, context);
+    }
+    const BinaryNumber r = m_right->evaluate(context);
+    return applyBinary(op(), l, r, context);
 }
 
 template class BinaryOperands<Expression>;

@@ -141,7 +141,7 @@ void lineMessage(const char* prefix, const std::vector<std::string>& texts,
 
 }  // namespace
 
-BinaryNumber runCall(FunctionCall& call, ExecutionContext& context, bool inExpression) {
+BinaryNumber runOtherCall(FunctionCall& call, ExecutionContext& context, bool inExpression) {
     RuntimeBinding& binding = call.runtimeBinding();
     if (binding.kind == kUnbound) {
         bindCallee(call, context);

@@ -8,20 +8,6 @@
 
 namespace valtoris {
 
-ExecutionContext::ExecutionContext(Interpreter& interpreter, bool calledFromInit)
-    : m_interpreter(interpreter),
-      m_stack(interpreter.localStack()),
-      m_slots(&m_stack.slots),
-      m_output(interpreter.outputBuffer()),
-      m_localsStart(m_stack.top),
-      m_outputStart(m_output.size()),
-      m_calledFromInit(calledFromInit) {}
-
-ExecutionContext::~ExecutionContext() {
-    // Contexts end in the reverse order of their making, so this frame is the top one.
-    m_stack.top = m_localsStart;
-}
-
 std::string ExecutionContext::takeOutput() {
     std::string code = m_output.substr(m_outputStart);
     m_output.resize(m_outputStart);
@@ -31,13 +17,13 @@ std::string ExecutionContext::takeOutput() {
 void ExecutionContext::makeLocals(const VariableList* parameters, const VariableList& declared) {
     m_parameters = parameters;
     m_declared = &declared;
-    const size_t count = (parameters ? parameters->size() : 0) + declared.size();
+    const size_t firstDeclared = m_localsStart + (parameters ? parameters->size() : 0);
     // Nothing ran in this context yet, so its frame is empty and on top.
-    const size_t end = m_localsStart + count;
+    const size_t end = firstDeclared + declared.size();
     if (m_stack.slots.size() < end) {
         m_stack.slots.resize(std::max(end, 2 * m_stack.slots.size()));
     }
-    for (size_t slot = m_localsStart; slot < end; ++slot) {
+    for (size_t slot = firstDeclared; slot < end; ++slot) {
         m_stack.slots[slot] = BinaryNumber();
     }
     m_stack.top = end;

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
+#include "vesk/interp/Interpreter.h"
 
 namespace valtoris {
 
-class Interpreter;
 class Variable;
-struct LocalStack;
 
 // The state of one running body of VESK code: the globals block's initialisers, an init block,
 // a function call or a machine-code block. A function call gets a fresh context, so locals and
@@ -20,10 +19,14 @@ public:
     using VariableList = std::vector<std::unique_ptr<Variable>>;
 
     // `calledFromInit`: the code runs for the globals block or an init block, not for a program
-    // line, so nothing that depends on the line may be used.
+    // line, so nothing that depends on the line may be used. Inline, as the destructor: every
+    // call makes one.
     ExecutionContext(Interpreter& interpreter, bool calledFromInit);
     // Gives back the locals and leaves the machine code for the caller to take.
-    ~ExecutionContext();
+    ~ExecutionContext() {
+        // Contexts end in the reverse order of their making, so this frame is the top one.
+        m_stack.top = m_localsStart;
+    }
     ExecutionContext(const ExecutionContext&) = delete;
     ExecutionContext& operator=(const ExecutionContext&) = delete;
 
@@ -42,8 +45,9 @@ public:
     // for the caller.
     void startOutput() { m_outputStart = m_output.size(); }
 
-    // Gives the body its locals, all 0: the parameters (if any) first, then the declared
-    // variables, in order. Slots are numbered the same way.
+    // Gives the body its locals: the parameters (if any) first, then the declared variables,
+    // in order, which start at 0. Slots are numbered the same way. The caller assigns every
+    // parameter before the body runs, so they are not cleared first.
     void makeLocals(const VariableList* parameters, const VariableList& declared);
     // The slot of a local or parameter called `name`, or -1.
     int findLocal(const std::string& name) const;
@@ -80,6 +84,15 @@ private:
     bool m_returned = false;
     bool m_hasReturnValue = false;
 };
+
+inline ExecutionContext::ExecutionContext(Interpreter& interpreter, bool calledFromInit)
+    : m_interpreter(interpreter),
+      m_stack(interpreter.localStack()),
+      m_slots(&m_stack.slots),
+      m_output(interpreter.outputBuffer()),
+      m_localsStart(m_stack.top),
+      m_outputStart(m_output.size()),
+      m_calledFromInit(calledFromInit) {}
 
 // The text of a runtime error of VESK code at a definition line, as AsmFatalError carries it.
 std::string veskRuntimeErrorText(int line, const std::string& message);

@@ -1,6 +1,7 @@
 #include "vesk/interp/Interpreter.h"
 
 #include "vesk/front/Ast.h"
+#include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/ExecutionContext.h"
@@ -51,6 +52,7 @@ public:
             // What a run that ended with an error left behind.
             m_interpreter.m_localStack.top = 0;
             m_interpreter.m_output.clear();
+            m_interpreter.m_piecesAsked = false;
         }
     }
     ~EntryGuard() { --m_interpreter.m_entryDepth; }
@@ -197,6 +199,14 @@ Function* Interpreter::findFunction(const std::string& name) const {
 Variable* Interpreter::findGlobal(const std::string& name) const {
     const auto found = m_globals.find(name);
     return found == m_globals.end() ? nullptr : found->second;
+}
+
+const PieceList* Interpreter::currentPieces() {
+    if (!m_piecesAsked) {
+        m_pieces = m_services ? m_services->currentPieces() : nullptr;
+        m_piecesAsked = true;
+    }
+    return m_pieces;
 }
 
 bool Interpreter::isReplacementName(const std::string& name) const {

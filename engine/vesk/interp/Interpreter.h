@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {
 
@@ -77,6 +78,10 @@ public:
     ProcessorSyntax& settings() const { return m_settings; }
     BuiltInValues& builtIns() const { return m_builtIns; }
     AssemblingServices* services() const { return m_services; }
+    // The pieces of the line being translated, as the services give them (null without a
+    // line). Asked once per run of VESK code: they do not change while it runs, and blocks
+    // read replacements many times.
+    const PieceList* currentPieces();
     Diagnostics& diagnostics() const { return m_diagnostics; }
     Function* findFunction(const std::string& name) const;
     Variable* findGlobal(const std::string& name) const;
@@ -117,6 +122,8 @@ private:
     std::unordered_map<std::string, const Replacement*> m_replacements;
     LocalStack m_localStack;
     std::string m_output;
+    const PieceList* m_pieces = nullptr;
+    bool m_piecesAsked = false;
     bool m_settingsResetPending = true;
     int m_callDepth = 0;
     int m_entryDepth = 0;
