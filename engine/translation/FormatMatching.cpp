@@ -159,13 +159,26 @@ bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& 
                 if (!state.builder) {
                     throw std::logic_error("a sign replacement needs a machine code builder");
                 }
-                std::shared_ptr<const SignTranslations> translations =
-                    state.builder->signTranslations(line, sign, alternative);
+                if (std::shared_ptr<const SignTranslations> constant =
+                        state.builder->constantTranslationsOf(alternative)) {
+                    if (prepared) {
+                        prepared->constant = constant;
+                    }
+                    nested->leave();
+                    line.appendSignPiece(callName, &sign, std::move(constant));
+                    return true;
+                }
+                // Built in place into the piece, which is appended once the nested level
+                // whose pieces the translations read is gone.
+                std::unique_ptr<MachineCodeSignRepl> piece = line.takeSignPiece();
+                std::shared_ptr<const SignTranslations> constant =
+                    state.builder->buildSignTranslations(line, sign, alternative,
+                                                         piece->remakeOwn(callName, &sign));
                 if (prepared) {
-                    prepared->constant = state.builder->constantTranslationsOf(alternative);
+                    prepared->constant = std::move(constant);
                 }
                 nested->leave();
-                line.appendSignPiece(callName, &sign, std::move(translations));
+                line.appendPiece(std::move(piece));
                 return true;
             }
             position = start;

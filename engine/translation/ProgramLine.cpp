@@ -137,6 +137,16 @@ void ProgramLine::appendSignPiece(const std::string& name, const SignReplacement
     appendPiece(std::move(piece));
 }
 
+std::unique_ptr<MachineCodeSignRepl> ProgramLine::takeSignPiece() {
+    PieceLevels::Levels& levels = m_pieces.made();
+    if (levels.spareSigns.empty()) {
+        return std::make_unique<MachineCodeSignRepl>(std::string(), nullptr, nullptr);
+    }
+    std::unique_ptr<MachineCodeSignRepl> piece = std::move(levels.spareSigns.back());
+    levels.spareSigns.pop_back();
+    return piece;
+}
+
 void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
     for (std::unique_ptr<MachineCodeBase>& piece : level) {
         // Only pieces of exactly these classes are remade; any other is deleted.

@@ -144,6 +144,9 @@ public:
                                                const Integer* declaration);
     void appendSignPiece(const std::string& name, const SignReplacement* declaration,
                          std::shared_ptr<const SignTranslations> translations);
+    // A sign-replacement piece in no level, to be remade by the caller and appended with
+    // appendPiece: a spare one when there is one, so that its translations' room is reused.
+    std::unique_ptr<MachineCodeSignRepl> takeSignPiece();
     Pieces& currentPieces();
     const Pieces& currentPieces() const;
     unsigned currentPieceLevel() const {

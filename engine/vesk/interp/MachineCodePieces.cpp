@@ -202,7 +202,8 @@ MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement
                                          std::shared_ptr<const SignTranslations> translations)
     : MachineCodeBase(std::move(name)),
       m_declaration(declaration),
-      m_translations(std::move(translations)) {
+      m_shared(std::move(translations)),
+      m_translations(m_shared.get()) {
     setSignReplacement();
 }
 
@@ -210,7 +211,17 @@ void MachineCodeSignRepl::remake(const std::string& name, const SignReplacement*
                                  std::shared_ptr<const SignTranslations> translations) {
     rename(name);
     m_declaration = declaration;
-    m_translations = std::move(translations);
+    m_shared = std::move(translations);
+    m_translations = m_shared.get();
+}
+
+SignTranslations& MachineCodeSignRepl::remakeOwn(const std::string& name,
+                                                 const SignReplacement* declaration) {
+    rename(name);
+    m_declaration = declaration;
+    m_shared.reset();
+    m_translations = &m_own;
+    return m_own;
 }
 
 bool MachineCodeSignRepl::hasPlainLength(int translation) const {
