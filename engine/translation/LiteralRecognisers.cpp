@@ -154,7 +154,7 @@ void integerRange(const Integer& declaration, BinaryNumber& lowest, BinaryNumber
 // checked: the usual widths and values are compared as machine integers.
 bool inIntegerRange(const Integer& declaration, const BinaryNumber& value) {
     const int width = rangeWidth(declaration);
-    if (width <= 31 && value.length() <= 32) {
+    if (width <= 62 && value.length() <= 32) {
         std::int64_t lowest = 0;
         std::int64_t highest = 0;
         smallIntegerRange(declaration, width, lowest, highest);

@@ -82,7 +82,9 @@ TEST(MachineCodePieces, PatternBitsAreThoseOfTheResizedValue) {
         {wide, 70, 60, 75},                        {negativeWide, 90, 70, 89},
         {wide, 8, 0, 7},                           {BinaryNumber::fromInt(1), 64, 0, 63},
         {BinaryNumber::fromInt(-1), 1, 0, 0},      {BinaryNumber::fromInt(6), 0, 0, 3},
-        {BinaryNumber::fromInt(6), 4, 3, 1},
+        {BinaryNumber::fromInt(6), 4, 3, 1},       {BinaryNumber::fromInt(0x1234), 16, 4, 11},
+        {BinaryNumber::fromInt(-3), 40, 35, 39},   {negativeWide, 80, 5, 66},
+        {BinaryNumber::fromInt(-0x800), 12, 11, 11},
     };
     for (const Case& c : cases) {
         const std::string resized =
