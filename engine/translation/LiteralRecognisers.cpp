@@ -13,6 +13,7 @@
 #include "vesk/interp/BuiltInValues.h"
 #include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
+#include "translation/KeywordComparison.h"
 #include "translation/SymbolTable.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
@@ -241,6 +242,17 @@ const KeywordsGroup* reservedWordGroup(const std::string& name, const ProgramLin
                                        MatchState& state) {
     if (!state.definition) {
         return nullptr;
+    }
+    if (state.keywordIndex && state.reservedWords) {
+        const auto found = state.reservedWords->find(name);
+        if (found != state.reservedWords->end()) {
+            return found->second;
+        }
+        KeywordComparison comparison(*state.definition, line.diagnostics(),
+                                     line.originalRowIndex, line.macroRowIndex);
+        const KeywordsGroup* group = comparison.findGroupOf(name, *state.keywordIndex);
+        state.reservedWords->emplace(name, group);
+        return group;
     }
     return Symbol::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
                                              *state.definition, line.diagnostics(),

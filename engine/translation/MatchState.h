@@ -8,6 +8,7 @@ namespace valtoris {
 
 class DefinitionContext;
 class FormatCalls;
+class KeywordIndex;
 class SymbolTable;
 class MachineCodeBuilder;
 class ProcessorSyntax;
@@ -29,6 +30,9 @@ struct MatchState {
     // Reserved-word answers by name, so that a label used on many lines is compared with the
     // keyword groups once; null to compare every time.
     ReservedWordCache* reservedWords = nullptr;
+    // The keywords by the first character of a name, for the names that reservedWords does
+    // not know yet; null to try every keyword.
+    KeywordIndex* keywordIndex = nullptr;
     // The alternatives of sign replacements by the character they start with; null to try
     // every alternative.
     SignAlternatives* signAlternatives = nullptr;
