@@ -71,13 +71,11 @@ ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
     return *this;
 }
 
-ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::made() {
-    if (!storage) {
-        storage = std::make_unique<Levels>();
-        // Nested replacements are seldom deeper than this.
-        storage->levels.reserve(4);
-        storage->levels.resize(1);
-    }
+ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::make() {
+    storage = std::make_unique<Levels>();
+    // Nested replacements are seldom deeper than this.
+    storage->levels.reserve(4);
+    storage->levels.resize(1);
     return *storage;
 }
 

@@ -234,7 +234,10 @@ private:
         PieceLevels(PieceLevels&&) noexcept;
         PieceLevels& operator=(PieceLevels&&) noexcept;
 
-        Levels& made();
+        // The storage, made on first use. Every piece operation asks for it: the common case
+        // is inline.
+        Levels& made() { return storage ? *storage : make(); }
+        Levels& make();
 
         std::unique_ptr<Levels> storage;
     };
