@@ -59,6 +59,7 @@ public:
           m_instructions(definition.tree()->instructions(), m_settings.ignoreCase,
                          m_settings.separators),
           m_signAlternatives(m_settings.ignoreCase, m_settings.separators),
+          m_formatSteps(m_settings.ignoreCase, m_settings.separators),
           m_keywordIndex(definition),
           m_pass(passNumber) {
         m_state.definition = &definition;
@@ -69,7 +70,7 @@ public:
         m_state.reservedWords = &m_reservedWords;
         m_state.keywordIndex = &m_keywordIndex;
         m_state.signAlternatives = &m_signAlternatives;
-        m_state.formatCalls = &m_formatCalls;
+        m_state.formatSteps = &m_formatSteps;
         if (m_settings.addressWidth > 0) {
             m_addressLimit = BinaryNumber::fromInt(1).shiftLeft(m_settings.addressWidth);
         }
@@ -280,7 +281,7 @@ private:
     FormatCandidates m_directives;
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
-    FormatCalls m_formatCalls;
+    FormatSteps m_formatSteps;
     std::string m_code;  // the machine code of the line being translated
     long long m_words = 0;  // the number of memory words of the last line translated
     ReservedWordCache m_reservedWords;

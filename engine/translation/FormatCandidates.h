@@ -131,38 +131,73 @@ private:
     std::unordered_map<const SignReplacement*, Entry> m_bySign;
 };
 
-// The replacement calls of format texts, each read once: where it closes, whether it is strict,
-// the name it calls and the replacement that name stands for. Matching meets the same calls on
-// every line; this spares it reading them again.
-class FormatCalls {
-public:
-    struct Call {
-        std::size_t close = std::string::npos;  // npos: the call is never closed
-        bool strict = false;
-        std::string name;                         // without the '=' of a strict call
-        const Replacement* replacement = nullptr;  // null: the format calls no such name
-    };
+// A replacement call of a format text: where it closes, whether it is strict, the name it
+// calls and the replacement that name stands for.
+struct FormatCall {
+    std::size_t close = std::string::npos;  // npos: the call is never closed
+    bool strict = false;
+    std::string name;                         // without the '=' of a strict call
+    const Replacement* replacement = nullptr;  // null: the format calls no such name
 
     // The call that opens with the '`' at `open` in `format`.
-    const Call& at(const FormatString& format, std::size_t open);
-    // The same, read from the text every time.
-    static Call read(const FormatString& format, std::size_t open);
+    static FormatCall read(const FormatString& format, std::size_t open);
+};
+
+// What a part of a format text asks of the line, as the match reads it: a blank, a
+// separator, an optional space (\_), the end of the operands (\n), characters to compare
+// one by one (plain ones in the case compared, escaped ones, line feeds) or a call.
+struct FormatStep {
+    enum class Kind : std::uint8_t { Space, Separator, OptionalSpace, OperandEnd, Text, Call };
+    Kind kind = Kind::Text;
+    char separator = '\0';
+    // Of a text step: where its characters lie in the list's text, and how many there are.
+    std::uint32_t textStart = 0;
+    std::uint32_t textLength = 0;
+    FormatCall call;
+};
+
+// The steps of a format text, with the characters its text steps compare. A text that calls
+// without closing ends with that call. Steps depend on the separators and on ignoring case,
+// which are fixed once the init block has run.
+struct FormatStepList {
+    std::string text;
+    std::vector<FormatStep> steps;
+
+    static FormatStepList read(const FormatString& format, bool ignoreCase,
+                               const std::array<bool, 256>& separators);
+};
+
+// Format texts read into steps once, so that the many lines matched against the same formats
+// do not read them again. The settings must not change while the object lives.
+class FormatSteps {
+public:
+    FormatSteps(bool ignoreCase, const std::string& separators);
+
+    const FormatStepList& of(const FormatString& format) {
+        // The last list found for each slot answers first: a line meets the same few formats
+        // again and again, and the table lookup costs more than the match of a short format.
+        Recent& recent = m_recent[(reinterpret_cast<std::uintptr_t>(&format) >> 4) % kRecent];
+        if (recent.format != &format) {
+            recent.format = &format;
+            recent.steps = &lookUp(format);
+        }
+        return *recent.steps;
+    }
 
 private:
-    struct Key {
-        const FormatString* format;
-        std::size_t open;
-        bool operator==(const Key& other) const {
-            return format == other.format && open == other.open;
-        }
+    const FormatStepList& lookUp(const FormatString& format);
+
+    struct Recent {
+        const FormatString* format = nullptr;
+        const FormatStepList* steps = nullptr;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.format) ^ (key.open * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    // Node-based, so a call stays where it is while nested matching adds others.
-    std::unordered_map<Key, Call, KeyHash> m_calls;
+    static constexpr std::size_t kRecent = 256;
+
+    bool m_ignoreCase;
+    std::array<bool, 256> m_separators{};
+    // Node-based, so that a list stays where it is while others are added.
+    std::unordered_map<const FormatString*, FormatStepList> m_steps;
+    std::array<Recent, kRecent> m_recent{};
 };
 
 }  // namespace valtoris

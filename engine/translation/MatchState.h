@@ -7,7 +7,7 @@
 namespace valtoris {
 
 class DefinitionContext;
-class FormatCalls;
+class FormatSteps;
 class KeywordIndex;
 class SymbolTable;
 class MachineCodeBuilder;
@@ -36,8 +36,8 @@ struct MatchState {
     // The alternatives of sign replacements by the character they start with; null to try
     // every alternative.
     SignAlternatives* signAlternatives = nullptr;
-    // The calls of the format texts, read once; null to read them at every match.
-    FormatCalls* formatCalls = nullptr;
+    // The format texts read into steps once; null to read them at every match.
+    FormatSteps* formatSteps = nullptr;
 
     // Set by a strict call and by the messages that are reported whatever the call: the
     // recognisers report their failures only while it is set, and a search stops at a format

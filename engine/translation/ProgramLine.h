@@ -15,6 +15,7 @@ namespace valtoris {
 class DefinitionContext;
 class Diagnostics;
 class FormatString;
+struct FormatStepList;
 class IndexReplacement;
 class Instruction;
 class Integer;
@@ -115,6 +116,9 @@ public:
     // character consumed (one before where it started when nothing was consumed).
     bool executeSearchAndCompareAlgorithm(const FormatString& format, std::size_t& position,
                                           const std::string& text, MatchState& state);
+    // The same with the format read into steps.
+    bool matchSteps(const FormatStepList& steps, std::size_t& position, const std::string& text,
+                    MatchState& state);
     // One replacement call at `position`, dispatched by the replacement's kind.
     bool compareReplacement(const std::string& text, std::size_t& position,
                             const Replacement& replacement, MatchState& state,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST_F(FormatMatchingTest, TheAlternativesIndexGivesWhatTheFullMatchGives) {
             EXPECT_EQ(describe(lines[k]), expected[k]) << lines[k] << ", round " << round;
         }
     }
+}
+
+// Formats read into steps once give what reading them at every match gives: every kind of
+// step (blanks, separators, the optional space, the end of the operands, case-folded text,
+// strict and nested calls), lines that end inside a format's text, and errors.
+TEST_F(FormatMatchingTest, FormatsReadOnceMatchAsFormatsReadEveryTime) {
+    const std::vector<std::string> lines = {
+        " mov r1,r2", " MOV R1 , R2", " MOVR1,R2", " MOV R1,R2,", " LD(5)", " LD (5)", " LD 5",
+        " NOP",       " NO",          " N",        " SUB R1,200", " ADD R1,+5", " ADD R1,200",
+        " JMP (R2)",  " JMP 5",       " JMP 5,X",  " JMP (R9)",   " JMP (SP",   " JMP ("};
+    auto describe = [&](const std::string& text) {
+        const int found = match(text);
+        return std::to_string(found) + " [" + pieces + "] " + console.all;
+    };
+    std::vector<std::string> expected;
+    for (const std::string& text : lines) {
+        expected.push_back(describe(text));
+    }
+    FormatSteps steps(true, settings().separators);
+    state.formatSteps = &steps;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(describe(lines[k]), expected[k]) << lines[k] << ", round " << round;
+        }
+    }
+}
+
+// Consecutive characters to compare, escaped ones too, make one step, in the case compared.
+TEST(FormatStepsTest, ConsecutiveCharactersMakeOneStepAndEscapesAreCharacters) {
+    // ld, an escaped backslash, x, an optional space, ab and a call that never closes.
+    FormatString format;
+    format.setFormatText("ld\\\\x\\_ab`");
+    std::array<bool, 256> separators{};
+    separators[static_cast<unsigned char>(',')] = true;
+    const FormatStepList list = FormatStepList::read(format, true, separators);
+    using Kind = FormatStep::Kind;
+    std::vector<Kind> kinds;
+    for (const FormatStep& step : list.steps) {
+        kinds.push_back(step.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Text, Kind::OptionalSpace, Kind::Text, Kind::Call}));
+    EXPECT_EQ(list.text, "LD\\XAB");
+    EXPECT_EQ(list.steps[0].textLength, 4u);
+    EXPECT_EQ(list.steps.back().call.close, std::string::npos);
 }
 
 TEST_F(FormatMatchingTest, CandidatesKeepTheOrderAndEveryFormatThatCanMatch) {
