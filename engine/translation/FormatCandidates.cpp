@@ -66,8 +66,7 @@ const std::vector<const Instruction*>& FormatCandidates::forLine(
     return m_index.startingWith(static_cast<unsigned char>(instructionField[1]));
 }
 
-const std::vector<const SignAlternatives::Alternative*>& SignAlternatives::forNext(
-    const SignReplacement& sign, char next) {
+SignAlternatives::Entry& SignAlternatives::entryOf(const SignReplacement& sign) {
     auto found = m_bySign.find(&sign);
     if (found == m_bySign.end()) {
         found = m_bySign.emplace(&sign, Entry()).first;
@@ -85,7 +84,8 @@ const std::vector<const SignAlternatives::Alternative*>& SignAlternatives::forNe
                                                    m_separators, false));
         }
     }
-    return found->second.index.startingWith(static_cast<unsigned char>(next));
+    m_recent.remember(&sign, &found->second);
+    return found->second;
 }
 
 FormatCall FormatCall::read(const FormatString& format, std::size_t open) {
@@ -176,6 +176,7 @@ const FormatStepList& FormatSteps::lookUp(const FormatString& format) {
                     .emplace(&format, FormatStepList::read(format, m_ignoreCase, m_separators))
                     .first;
     }
+    m_recent.remember(&format, &found->second);
     return found->second;
 }
 

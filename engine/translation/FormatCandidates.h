@@ -28,6 +28,31 @@ constexpr int kAnyCharacter = -1;
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain);
 
+// The value last found for each of a few slots of keys, in front of a hash table whose values
+// stay where they are: a line meets the same few formats and replacements again and again,
+// and the table lookup costs more than a short match.
+template <class Key, class Value>
+class RecentLookups {
+public:
+    // The value remembered for `key`, or null.
+    Value* find(const Key* key) const {
+        const Slot& slot = m_slots[slotOf(key)];
+        return slot.key == key ? slot.value : nullptr;
+    }
+    void remember(const Key* key, Value* value) { m_slots[slotOf(key)] = Slot{key, value}; }
+
+private:
+    struct Slot {
+        const Key* key = nullptr;
+        Value* value = nullptr;
+    };
+    static constexpr std::size_t kSlots = 256;
+    static std::size_t slotOf(const Key* key) {
+        return (reinterpret_cast<std::uintptr_t>(key) >> 4) % kSlots;
+    }
+    std::array<Slot, kSlots> m_slots{};
+};
+
 // Formats in the order of the definition, and for each character the subset that can start
 // matching there at all. Skipping the others changes nothing but the time: a format that
 // needs another character fails on its first step, before it calls anything.
@@ -118,7 +143,10 @@ public:
 
     // The alternatives of `sign` that can match text whose next character is `next` ('\0'
     // past the end), in their order.
-    const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next);
+    const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next) {
+        Entry* entry = m_recent.find(&sign);
+        return (entry ? *entry : entryOf(sign)).index.startingWith(static_cast<unsigned char>(next));
+    }
 
 private:
     struct Entry {
@@ -128,7 +156,10 @@ private:
 
     bool m_ignoreCase;
     std::string m_separators;
+    Entry& entryOf(const SignReplacement& sign);
+
     std::unordered_map<const SignReplacement*, Entry> m_bySign;
+    RecentLookups<SignReplacement, Entry> m_recent;
 };
 
 // A replacement call of a format text: where it closes, whether it is strict, the name it
@@ -174,30 +205,18 @@ public:
     FormatSteps(bool ignoreCase, const std::string& separators);
 
     const FormatStepList& of(const FormatString& format) {
-        // The last list found for each slot answers first: a line meets the same few formats
-        // again and again, and the table lookup costs more than the match of a short format.
-        Recent& recent = m_recent[(reinterpret_cast<std::uintptr_t>(&format) >> 4) % kRecent];
-        if (recent.format != &format) {
-            recent.format = &format;
-            recent.steps = &lookUp(format);
-        }
-        return *recent.steps;
+        const FormatStepList* steps = m_recent.find(&format);
+        return steps ? *steps : lookUp(format);
     }
 
 private:
     const FormatStepList& lookUp(const FormatString& format);
 
-    struct Recent {
-        const FormatString* format = nullptr;
-        const FormatStepList* steps = nullptr;
-    };
-    static constexpr std::size_t kRecent = 256;
-
     bool m_ignoreCase;
     std::array<bool, 256> m_separators{};
     // Node-based, so that a list stays where it is while others are added.
     std::unordered_map<const FormatString*, FormatStepList> m_steps;
-    std::array<Recent, kRecent> m_recent{};
+    RecentLookups<FormatString, const FormatStepList> m_recent;
 };
 
 }  // namespace valtoris

@@ -147,12 +147,12 @@ std::unique_ptr<MachineCodeSignRepl> ProgramLine::takeSignPiece() {
 
 void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
     for (std::unique_ptr<MachineCodeBase>& piece : level) {
-        // Only pieces of exactly these classes are remade; any other is deleted.
+        // Only pieces of exactly these classes are remade; any other is deleted. The kind
+        // is asked first: the class comparison of another kind's piece compares names.
         const MachineCodeBase& held = *piece;
-        const std::type_info& type = typeid(held);
-        if (type == typeid(MachineCodeIntegerRepl)) {
+        if (held.isIntegerReplacement() && typeid(held) == typeid(MachineCodeIntegerRepl)) {
             spareIntegers.emplace_back(static_cast<MachineCodeIntegerRepl*>(piece.release()));
-        } else if (type == typeid(MachineCodeSignRepl)) {
+        } else if (held.isSignReplacement() && typeid(held) == typeid(MachineCodeSignRepl)) {
             spareSigns.emplace_back(static_cast<MachineCodeSignRepl*>(piece.release()));
         }
     }

@@ -67,8 +67,19 @@ void MachineCodeBase::setSignReplacement() {
 }
 
 const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& name) {
+    const std::size_t size = name.size();
+    const char* const wanted = name.data();
     for (const auto& piece : pieces) {
-        if (piece->name() == name) {
+        // Call names are a few characters long: a plain loop beats a library call.
+        const std::string& called = piece->name();
+        if (called.size() != size) {
+            continue;
+        }
+        std::size_t k = 0;
+        while (k < size && called[k] == wanted[k]) {
+            ++k;
+        }
+        if (k == size) {
             return piece.get();
         }
     }
