@@ -97,7 +97,9 @@ public:
         m_alternatives = std::make_unique<SignAlternatives>(m_definition.settings().ignoreCase,
                                                             m_definition.settings().separators);
         m_state.signAlternatives = m_alternatives.get();
-        m_state.formatCalls = &m_calls;
+        m_formatSteps = std::make_unique<FormatSteps>(m_definition.settings().ignoreCase,
+                                                      m_definition.settings().separators);
+        m_state.formatSteps = m_formatSteps.get();
         m_state.reservedWords = &m_reservedWords;
     }
 
@@ -120,7 +122,7 @@ private:
     std::unique_ptr<MachineCodeBuilder> m_builder;
     std::unique_ptr<FormatCandidates> m_candidates;
     std::unique_ptr<SignAlternatives> m_alternatives;
-    FormatCalls m_calls;
+    std::unique_ptr<FormatSteps> m_formatSteps;
     ReservedWordCache m_reservedWords;
     MatchState m_state;
 };

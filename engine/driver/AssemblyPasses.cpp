@@ -11,6 +11,7 @@
 #include "vesk/DefinitionContext.h"
 #include "base/Exceptions.h"
 #include "translation/FormatCandidates.h"
+#include "translation/KeywordComparison.h"
 #include "translation/MachineCodeBuilder.h"
 #include "translation/MatchState.h"
 
@@ -58,6 +59,8 @@ public:
           m_instructions(definition.tree()->instructions(), m_settings.ignoreCase,
                          m_settings.separators),
           m_signAlternatives(m_settings.ignoreCase, m_settings.separators),
+          m_formatSteps(m_settings.ignoreCase, m_settings.separators),
+          m_keywordIndex(definition),
           m_pass(passNumber) {
         m_state.definition = &definition;
         m_state.useSettings(m_settings);
@@ -65,8 +68,9 @@ public:
         m_state.builtIns = &m_builtIns;
         m_state.builder = &m_builder;
         m_state.reservedWords = &m_reservedWords;
+        m_state.keywordIndex = &m_keywordIndex;
         m_state.signAlternatives = &m_signAlternatives;
-        m_state.formatCalls = &m_formatCalls;
+        m_state.formatSteps = &m_formatSteps;
         if (m_settings.addressWidth > 0) {
             m_addressLimit = BinaryNumber::fromInt(1).shiftLeft(m_settings.addressWidth);
         }
@@ -90,7 +94,8 @@ private:
                                std::string(line.labelField), line.macroRowIndex,
                                line.originalRowIndex,
                                m_assembler.labelTable(), line.labelFieldType, line.originRowMark,
-                               m_definition, line.diagnostics(), &m_reservedWords);
+                               m_definition, line.diagnostics(), &m_reservedWords,
+                               &m_keywordIndex);
             if (labelEntered) {
                 m_builtIns.currentLineHasLabel = BinaryNumber::fromInt(1);
                 m_builtIns.currentLabelValue = m_builtIns.asmLC;
@@ -274,10 +279,11 @@ private:
     FormatCandidates m_directives;
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
-    FormatCalls m_formatCalls;
+    FormatSteps m_formatSteps;
     std::string m_code;  // the machine code of the line being translated
     long long m_words = 0;  // the number of memory words of the last line translated
     ReservedWordCache m_reservedWords;
+    KeywordIndex m_keywordIndex;
     MatchState m_state;
     int m_pass;
     BinaryNumber m_addressLimit;

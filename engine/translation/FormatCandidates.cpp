@@ -66,8 +66,7 @@ const std::vector<const Instruction*>& FormatCandidates::forLine(
     return m_index.startingWith(static_cast<unsigned char>(instructionField[1]));
 }
 
-const std::vector<const SignAlternatives::Alternative*>& SignAlternatives::forNext(
-    const SignReplacement& sign, char next) {
+SignAlternatives::Entry& SignAlternatives::entryOf(const SignReplacement& sign) {
     auto found = m_bySign.find(&sign);
     if (found == m_bySign.end()) {
         found = m_bySign.emplace(&sign, Entry()).first;
@@ -85,12 +84,13 @@ const std::vector<const SignAlternatives::Alternative*>& SignAlternatives::forNe
                                                    m_separators, false));
         }
     }
-    return found->second.index.startingWith(static_cast<unsigned char>(next));
+    m_recent.remember(&sign, &found->second);
+    return found->second;
 }
 
-FormatCalls::Call FormatCalls::read(const FormatString& format, std::size_t open) {
+FormatCall FormatCall::read(const FormatString& format, std::size_t open) {
     const std::string& text = format.format();
-    Call call;
+    FormatCall call;
     call.close = text.find('`', open + 1);
     if (call.close == std::string::npos) {
         return call;
@@ -104,12 +104,79 @@ FormatCalls::Call FormatCalls::read(const FormatString& format, std::size_t open
     return call;
 }
 
-const FormatCalls::Call& FormatCalls::at(const FormatString& format, std::size_t open) {
-    const Key key{&format, open};
-    auto found = m_calls.find(key);
-    if (found == m_calls.end()) {
-        found = m_calls.emplace(key, read(format, open)).first;
+FormatStepList FormatStepList::read(const FormatString& format, bool ignoreCase,
+                                    const std::array<bool, 256>& separators) {
+    using Kind = FormatStep::Kind;
+    const std::string& f = format.format();
+    FormatStepList list;
+    list.text.reserve(f.size());
+    const auto add = [&list](Kind kind) -> FormatStep& {
+        list.steps.emplace_back();
+        list.steps.back().kind = kind;
+        return list.steps.back();
+    };
+    // Consecutive characters to compare make one step.
+    const auto addCharacter = [&list, &add](char c) {
+        if (list.steps.empty() || list.steps.back().kind != Kind::Text) {
+            add(Kind::Text).textStart = static_cast<std::uint32_t>(list.text.size());
+        }
+        list.text += c;
+        ++list.steps.back().textLength;
+    };
+    // The order of the tests is the order of precedence: a separator that is also a
+    // backslash or a quote is a separator.
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c == ' ' || c == '\t') {
+            add(Kind::Space);
+        } else if (separators[static_cast<unsigned char>(c)]) {
+            add(Kind::Separator).separator = c;
+        } else if (c == '\\' && i + 1 < f.size()) {
+            const char next = f[i + 1];
+            if (next == '_') {
+                add(Kind::OptionalSpace);
+                ++i;
+            } else if (next == 'n') {
+                add(Kind::OperandEnd);
+                ++i;
+            } else if (next == '\\' || next == '`' || next == '"') {
+                addCharacter(next);
+                ++i;
+            } else {
+                // A backslash before anything else is itself; the next character is read on
+                // its own.
+                addCharacter(c);
+            }
+        } else if (c == '`') {
+            FormatStep& step = add(Kind::Call);
+            step.call = FormatCall::read(format, i);
+            if (step.call.close == std::string::npos) {
+                break;
+            }
+            i = step.call.close;
+        } else {
+            // A line feed is compared as itself, like any character.
+            addCharacter(ignoreCase ? toUpperAscii(c) : c);
+        }
     }
+    return list;
+}
+
+FormatSteps::FormatSteps(bool ignoreCase, const std::string& separators)
+    : m_ignoreCase(ignoreCase) {
+    for (const char c : separators) {
+        m_separators[static_cast<unsigned char>(c)] = true;
+    }
+}
+
+const FormatStepList& FormatSteps::lookUp(const FormatString& format) {
+    auto found = m_steps.find(&format);
+    if (found == m_steps.end()) {
+        found = m_steps
+                    .emplace(&format, FormatStepList::read(format, m_ignoreCase, m_separators))
+                    .first;
+    }
+    m_recent.remember(&format, &found->second);
     return found->second;
 }
 

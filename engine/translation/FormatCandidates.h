@@ -29,6 +29,31 @@ constexpr int kAnyCharacter = -1;
 int requiredFirstCharacter(const std::string& format, std::size_t from, bool ignoreCase,
                            const std::string& separators, bool separatorsArePlain);
 
+// The value last found for each of a few slots of keys, in front of a hash table whose values
+// stay where they are: a line meets the same few formats and replacements again and again,
+// and the table lookup costs more than a short match.
+template <class Key, class Value>
+class RecentLookups {
+public:
+    // The value remembered for `key`, or null.
+    Value* find(const Key* key) const {
+        const Slot& slot = m_slots[slotOf(key)];
+        return slot.key == key ? slot.value : nullptr;
+    }
+    void remember(const Key* key, Value* value) { m_slots[slotOf(key)] = Slot{key, value}; }
+
+private:
+    struct Slot {
+        const Key* key = nullptr;
+        Value* value = nullptr;
+    };
+    static constexpr std::size_t kSlots = 256;
+    static std::size_t slotOf(const Key* key) {
+        return (reinterpret_cast<std::uintptr_t>(key) >> 4) % kSlots;
+    }
+    std::array<Slot, kSlots> m_slots{};
+};
+
 // Formats in the order of the definition, and for each character the subset that can start
 // matching there at all. Skipping the others changes nothing but the time: a format that
 // needs another character fails on its first step, before it calls anything.
@@ -119,7 +144,10 @@ public:
 
     // The alternatives of `sign` that can match text whose next character is `next` ('\0'
     // past the end), in their order.
-    const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next);
+    const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next) {
+        Entry* entry = m_recent.find(&sign);
+        return (entry ? *entry : entryOf(sign)).index.startingWith(static_cast<unsigned char>(next));
+    }
 
 private:
     struct Entry {
@@ -129,41 +157,67 @@ private:
 
     bool m_ignoreCase;
     std::string m_separators;
+    Entry& entryOf(const SignReplacement& sign);
+
     std::unordered_map<const SignReplacement*, Entry> m_bySign;
+    RecentLookups<SignReplacement, Entry> m_recent;
 };
 
-// The replacement calls of format texts, each read once: where it closes, whether it is strict,
-// the name it calls and the replacement that name stands for. Matching meets the same calls on
-// every line; this spares it reading them again.
-class FormatCalls {
-public:
-    struct Call {
-        std::size_t close = std::string::npos;  // npos: the call is never closed
-        bool strict = false;
-        std::string name;                         // without the '=' of a strict call
-        const Replacement* replacement = nullptr;  // null: the format calls no such name
-    };
+// A replacement call of a format text: where it closes, whether it is strict, the name it
+// calls and the replacement that name stands for.
+struct FormatCall {
+    std::size_t close = std::string::npos;  // npos: the call is never closed
+    bool strict = false;
+    std::string name;                         // without the '=' of a strict call
+    const Replacement* replacement = nullptr;  // null: the format calls no such name
 
     // The call that opens with the '`' at `open` in `format`.
-    const Call& at(const FormatString& format, std::size_t open);
-    // The same, read from the text every time.
-    static Call read(const FormatString& format, std::size_t open);
+    static FormatCall read(const FormatString& format, std::size_t open);
+};
+
+// What a part of a format text asks of the line, as the match reads it: a blank, a
+// separator, an optional space (\_), the end of the operands (\n), characters to compare
+// one by one (plain ones in the case compared, escaped ones, line feeds) or a call.
+struct FormatStep {
+    enum class Kind : std::uint8_t { Space, Separator, OptionalSpace, OperandEnd, Text, Call };
+    Kind kind = Kind::Text;
+    char separator = '\0';
+    // Of a text step: where its characters lie in the list's text, and how many there are.
+    std::uint32_t textStart = 0;
+    std::uint32_t textLength = 0;
+    FormatCall call;
+};
+
+// The steps of a format text, with the characters its text steps compare. A text that calls
+// without closing ends with that call. Steps depend on the separators and on ignoring case,
+// which are fixed once the init block has run.
+struct FormatStepList {
+    std::string text;
+    std::vector<FormatStep> steps;
+
+    static FormatStepList read(const FormatString& format, bool ignoreCase,
+                               const std::array<bool, 256>& separators);
+};
+
+// Format texts read into steps once, so that the many lines matched against the same formats
+// do not read them again. The settings must not change while the object lives.
+class FormatSteps {
+public:
+    FormatSteps(bool ignoreCase, const std::string& separators);
+
+    const FormatStepList& of(const FormatString& format) {
+        const FormatStepList* steps = m_recent.find(&format);
+        return steps ? *steps : lookUp(format);
+    }
 
 private:
-    struct Key {
-        const FormatString* format;
-        std::size_t open;
-        bool operator==(const Key& other) const {
-            return format == other.format && open == other.open;
-        }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.format) ^ (key.open * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    // Node-based, so a call stays where it is while nested matching adds others.
-    std::unordered_map<Key, Call, KeyHash> m_calls;
+    const FormatStepList& lookUp(const FormatString& format);
+
+    bool m_ignoreCase;
+    std::array<bool, 256> m_separators{};
+    // Node-based, so that a list stays where it is while others are added.
+    std::unordered_map<const FormatString*, FormatStepList> m_steps;
+    RecentLookups<FormatString, const FormatStepList> m_recent;
 };
 
 }  // namespace valtoris

@@ -159,13 +159,26 @@ bool matchAlternatives(ProgramLine& line, const std::string& text, std::size_t& 
                 if (!state.builder) {
                     throw std::logic_error("a sign replacement needs a machine code builder");
                 }
-                std::shared_ptr<const SignTranslations> translations =
-                    state.builder->signTranslations(line, sign, alternative);
+                if (std::shared_ptr<const SignTranslations> constant =
+                        state.builder->constantTranslationsOf(alternative)) {
+                    if (prepared) {
+                        prepared->constant = constant;
+                    }
+                    nested->leave();
+                    line.appendSignPiece(callName, &sign, std::move(constant));
+                    return true;
+                }
+                // Built in place into the piece, which is appended once the nested level
+                // whose pieces the translations read is gone.
+                std::unique_ptr<MachineCodeSignRepl> piece = line.takeSignPiece();
+                std::shared_ptr<const SignTranslations> constant =
+                    state.builder->buildSignTranslations(line, sign, alternative,
+                                                         piece->remakeOwn(callName, &sign));
                 if (prepared) {
-                    prepared->constant = state.builder->constantTranslationsOf(alternative);
+                    prepared->constant = std::move(constant);
                 }
                 nested->leave();
-                line.appendSignPiece(callName, &sign, std::move(translations));
+                line.appendPiece(std::move(piece));
                 return true;
             }
             position = start;
@@ -206,66 +219,78 @@ bool ProgramLine::executeSearchAndCompareAlgorithm(const FormatString& format,
                                                             std::size_t& position,
                                                             const std::string& text,
                                                             MatchState& state) {
-    const std::string& f = format.format();
-    if (f.empty()) {
+    if (!state.formatSteps) {
+        const FormatStepList steps = FormatStepList::read(format, state.settings->ignoreCase,
+                                                          state.separatorTable);
+        return matchSteps(steps, position, text, state);
+    }
+    return matchSteps(state.formatSteps->of(format), position, text, state);
+}
+
+bool ProgramLine::matchSteps(const FormatStepList& list, std::size_t& position,
+                             const std::string& text, MatchState& state) {
+    const FormatStep* step = list.steps.data();
+    const FormatStep* const end = step + list.steps.size();
+    if (step == end) {
         --position;
         return true;
     }
-    const ProcessorSyntax& settings = *state.settings;
-    const bool ignoreCase = settings.ignoreCase;
-
+    // Each step leaves the position on its last character; the next starts one further.
     bool matched = false;
-    std::size_t i = 0;
-    while (position < text.size()) {
-        const char c = f[i];
-        bool ok;
-        if (c == ' ' || c == '\t') {
-            ok = matchSpace(text, position);
-        } else if (state.isSeparator(c)) {
-            ok = matchSeparator(c, text, position);
-        } else if (c == '\\' && i + 1 < f.size()) {
-            const char next = f[i + 1];
-            if (next == '_') {
-                // An optional space.
+    for (; position < text.size(); ++step, ++position) {
+        bool ok = false;
+        switch (step->kind) {
+            case FormatStep::Kind::Space:
+                ok = matchSpace(text, position);
+                break;
+            case FormatStep::Kind::Separator:
+                ok = matchSeparator(step->separator, text, position);
+                break;
+            case FormatStep::Kind::OptionalSpace:
                 if (charAt(text, position) != ' ') {
                     --position;
                 }
                 ok = true;
-                ++i;
-            } else if (next == 'n') {
+                break;
+            case FormatStep::Kind::OperandEnd:
                 ok = matchOperandEnd(text, position);
-                ++i;
-            } else if (next == '\\' || next == '`' || next == '"') {
-                ok = charAt(text, position) == next;
-                ++i;
-            } else {
-                ok = charAt(text, position) == c;
+                break;
+            case FormatStep::Kind::Text: {
+                // Character by character, as far as the text goes: a text that ends inside
+                // the step ends the match as it stands.
+                const char* wanted = list.text.data() + step->textStart;
+                for (std::uint32_t k = 0;; ++k) {
+                    if (wanted[k] != text[position]) {
+                        return false;
+                    }
+                    matched = true;
+                    if (k + 1 == step->textLength) {
+                        break;
+                    }
+                    if (++position >= text.size()) {
+                        return true;
+                    }
+                }
+                ok = true;
+                break;
             }
-        } else if (c == '\n') {
-            ok = charAt(text, position) == '\n';
-        } else if (c == '`') {
-            FormatCalls::Call uncached;
-            const FormatCalls::Call& call =
-                state.formatCalls ? state.formatCalls->at(format, i)
-                                  : (uncached = FormatCalls::read(format, i));
-            if (call.close == std::string::npos || !call.replacement) {
-                reportFatal(kReplacementNotFound);
+            case FormatStep::Kind::Call: {
+                const FormatCall& call = step->call;
+                if (call.close == std::string::npos || !call.replacement) {
+                    reportFatal(kReplacementNotFound);
+                }
+                state.strict = call.strict;
+                ok = compareReplacement(text, position, *call.replacement, state, call.name);
+                break;
             }
-            state.strict = call.strict;
-            ok = compareReplacement(text, position, *call.replacement, state, call.name);
-            i = call.close;
-        } else {
-            ok = (ignoreCase ? toUpperAscii(c) : c) == charAt(text, position);
         }
         if (!ok) {
             return false;
         }
         matched = true;
-        if (i + 1 >= f.size()) {
+        if (step + 1 == end) {
             return true;
         }
-        ++i;
-        ++position;
     }
     return matched;
 }

@@ -62,7 +62,44 @@ const Replacement* findIn(const AbstractReplacementsBlock* block, const std::str
     return nullptr;
 }
 
+// Whether `keyword` can equal `name` as far as their first characters tell: a keyword that
+// starts with a name character other than the name's first fails on that character.
+bool mayStartName(const std::string& keyword, const std::string& name, bool ignoreCase) {
+    return keyword.empty() || !isNameChar(keyword[0]) ||
+           (!name.empty() && name[0] == (ignoreCase ? toUpperAscii(keyword[0]) : keyword[0]));
+}
+
 }  // namespace
+
+KeywordIndex::KeywordIndex(const DefinitionContext& definition)
+    : m_ignoreCase(definition.settings().ignoreCase) {
+    const Program* program = definition.tree();
+    if (!program || !program->keywords()) {
+        return;
+    }
+    for (const auto& replacement : program->keywords()->replacements()) {
+        if (replacement->replacementKind() != ReplacementKind::KeywordsGroup) {
+            continue;
+        }
+        const auto& group = static_cast<const KeywordsGroup&>(*replacement);
+        for (const auto& keyword : group.keywords()) {
+            m_all.push_back({&group, keyword.get()});
+        }
+    }
+}
+
+const std::vector<KeywordIndex::Keyword>& KeywordIndex::forName(const std::string& name) {
+    const std::size_t slot = name.empty() ? 256 : static_cast<unsigned char>(name[0]);
+    if (!m_made[slot]) {
+        for (const Keyword& keyword : m_all) {
+            if (mayStartName(keyword.format->format(), name, m_ignoreCase)) {
+                m_byFirst[slot].push_back(keyword);
+            }
+        }
+        m_made[slot] = true;
+    }
+    return m_byFirst[slot];
+}
 
 KeywordComparison::KeywordComparison(const DefinitionContext& definition,
                                      Diagnostics& diagnostics, const BinaryNumber& lineNumber,
@@ -90,17 +127,30 @@ const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name) {
         }
         const auto& group = static_cast<const KeywordsGroup&>(*replacement);
         for (const auto& keyword : group.keywords()) {
-            // A keyword that starts with a name character other than the name's first fails
-            // on that character; most keywords end here without the walk.
-            const std::string& text = keyword->format();
-            if (!text.empty() && isNameChar(text[0]) &&
-                (name.empty() || name[0] != (m_ignoreCase ? toUpperAscii(text[0]) : text[0]))) {
+            // Most keywords end here without the walk.
+            if (!mayStartName(keyword->format(), name, m_ignoreCase)) {
                 continue;
             }
             m_active.clear();
             if (matchFrom(*keyword, group, 0, 0, wholeName)) {
                 return &group;
             }
+        }
+    }
+    return nullptr;
+}
+
+const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name,
+                                                     KeywordIndex& index) {
+    if (!m_program || !m_program->keywords()) {
+        return nullptr;
+    }
+    m_name = name;
+    const Continuation wholeName = [this](std::size_t at) { return at == m_name.size(); };
+    for (const KeywordIndex::Keyword& keyword : index.forName(name)) {
+        m_active.clear();
+        if (matchFrom(*keyword.format, *keyword.group, 0, 0, wholeName)) {
+            return keyword.group;
         }
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,6 +17,29 @@ class KeywordsGroup;
 class Program;
 class Replacement;
 
+// The keywords of a definition's keyword groups in the order of the keywords block, and for
+// each first character of a name the part of them that can equal such a name: a keyword that
+// starts with another name character cannot. Lists are made on first use; the definition must
+// outlive the index.
+class KeywordIndex {
+public:
+    struct Keyword {
+        const KeywordsGroup* group;
+        const FormatString* format;
+    };
+
+    explicit KeywordIndex(const DefinitionContext& definition);
+
+    // The keywords that `name` may equal, as far as its first character tells.
+    const std::vector<Keyword>& forName(const std::string& name);
+
+private:
+    std::vector<Keyword> m_all;
+    bool m_ignoreCase;
+    std::array<std::vector<Keyword>, 257> m_byFirst;  // the last one for the empty name
+    std::array<bool, 257> m_made{};
+};
+
 // Compares a name with the reserved words of a definition: the keyword format strings of its
 // keyword groups, which may call index replacements and other keyword groups. The formats are
 // checked as they are walked; a format that breaks the rules of the keywords block is a fatal
@@ -29,6 +53,9 @@ public:
     // The first group, in the order of the keywords block, one of whose keywords equals
     // `name`; null when none does (or the definition has no keywords block).
     const KeywordsGroup* findGroupOf(const std::string& name);
+    // The same, trying only the keywords that `index` (made for the same definition) keeps
+    // for the name.
+    const KeywordsGroup* findGroupOf(const std::string& name, KeywordIndex& index);
 
     // Whether `name` equals the keyword format `keyword` of `group`.
     bool equals(const std::string& name, const FormatString& keyword, const KeywordsGroup& group);

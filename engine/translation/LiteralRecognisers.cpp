@@ -13,6 +13,7 @@
 #include "vesk/interp/BuiltInValues.h"
 #include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
+#include "translation/KeywordComparison.h"
 #include "translation/SymbolTable.h"
 #include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
@@ -154,7 +155,7 @@ void integerRange(const Integer& declaration, BinaryNumber& lowest, BinaryNumber
 // checked: the usual widths and values are compared as machine integers.
 bool inIntegerRange(const Integer& declaration, const BinaryNumber& value) {
     const int width = rangeWidth(declaration);
-    if (width <= 31 && value.length() <= 32) {
+    if (width <= 62 && value.length() <= 32) {
         std::int64_t lowest = 0;
         std::int64_t highest = 0;
         smallIntegerRange(declaration, width, lowest, highest);
@@ -244,7 +245,7 @@ const KeywordsGroup* reservedWordGroup(const std::string& name, const ProgramLin
     }
     return Symbol::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
                                              *state.definition, line.diagnostics(),
-                                             state.reservedWords);
+                                             state.reservedWords, state.keywordIndex);
 }
 
 }  // namespace

@@ -163,33 +163,32 @@ void MachineCodeBuilder::appendReference(ProgramLine& line,
     }
 }
 
-std::shared_ptr<const SignTranslations> MachineCodeBuilder::signTranslations(
-    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format) {
-    const auto cached = m_constantTranslations.find(&format);
-    if (cached != m_constantTranslations.end()) {
-        return cached->second;
-    }
+std::shared_ptr<const SignTranslations> MachineCodeBuilder::buildSignTranslations(
+    ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
+    SignTranslations& into) {
     const int definitionLine = formatLineOf(format);
     const auto& codes = format.machineCodes();
     const auto& lengths = sign.lengths();
-    auto translations = std::make_shared<SignTranslations>();
-    translations->texts.reserve(codes.size());
-    translations->hasPlainLength.reserve(codes.size());
+    into.texts.resize(codes.size());
+    into.hasPlainLength.resize(codes.size());
     bool constant = true;
     for (std::size_t t = 0; t < codes.size(); ++t) {
         constant = constant && isConstant(codes[t].get());
-        std::string text = build(line, codes[t].get(), definitionLine);
+        std::string& text = into.texts[t];
+        text.clear();
+        buildInto(text, line, codes[t].get(), definitionLine);
         const bool declared = t < lengths.size();
         if (declared) {
             checkSignReplacementLength(line, text, lengths[t], definitionLine);
         }
-        translations->hasPlainLength.push_back(declared && !hasWordBoundary(lengths[t]));
-        translations->texts.push_back(std::move(text));
+        into.hasPlainLength[t] = declared && !hasWordBoundary(lengths[t]);
     }
-    if (constant) {
-        m_constantTranslations.emplace(&format, translations);
+    if (!constant) {
+        return nullptr;
     }
-    return translations;
+    auto shared = std::make_shared<const SignTranslations>(into);
+    m_constantTranslations.emplace(&format, shared);
+    return shared;
 }
 
 std::shared_ptr<const SignTranslations> MachineCodeBuilder::constantTranslationsOf(

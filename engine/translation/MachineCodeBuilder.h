@@ -30,12 +30,13 @@ public:
     void buildInto(std::string& out, ProgramLine& line, const MachineCode* code,
                    int definitionLine);
 
-    // The translations of a sign replacement whose alternative `format` matched, for its
-    // piece: each built from the line's current (nested) level and checked against its
-    // declared length.
-    std::shared_ptr<const SignTranslations> signTranslations(ProgramLine& line,
-                                                             const SignReplacement& sign,
-                                                             const FormatWithTranslation& format);
+    // The translations of a sign replacement whose alternative `format` matched, built into
+    // `into` (whose room is reused): each from the line's current (nested) level and checked
+    // against its declared length. Returns a shared copy when the machine code is constant,
+    // which constantTranslationsOf gives from then on; null otherwise.
+    std::shared_ptr<const SignTranslations> buildSignTranslations(
+        ProgramLine& line, const SignReplacement& sign, const FormatWithTranslation& format,
+        SignTranslations& into);
 
     // The translations of `format` when its machine code is constant and it has been matched
     // before; null otherwise.

@@ -8,7 +8,8 @@
 namespace valtoris {
 
 class DefinitionContext;
-class FormatCalls;
+class FormatSteps;
+class KeywordIndex;
 class SymbolTable;
 class MachineCodeBuilder;
 class ProcessorSyntax;
@@ -30,11 +31,14 @@ struct MatchState {
     // Reserved-word answers by name, so that a label used on many lines is compared with the
     // keyword groups once; null to compare every time.
     ReservedWordCache* reservedWords = nullptr;
+    // The keywords by the first character of a name, for the names that reservedWords does
+    // not know yet; null to try every keyword.
+    KeywordIndex* keywordIndex = nullptr;
     // The alternatives of sign replacements by the character they start with; null to try
     // every alternative.
     SignAlternatives* signAlternatives = nullptr;
-    // The calls of the format texts, read once; null to read them at every match.
-    FormatCalls* formatCalls = nullptr;
+    // The format texts read into steps once; null to read them at every match.
+    FormatSteps* formatSteps = nullptr;
 
     // Set by a strict call and by the messages that are reported whatever the call: the
     // recognisers report their failures only while it is set, and a search stops at a format

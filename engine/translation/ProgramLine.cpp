@@ -73,13 +73,11 @@ ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
     return *this;
 }
 
-ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::made() {
-    if (!storage) {
-        storage = std::make_unique<Levels>();
-        // Nested replacements are seldom deeper than this.
-        storage->levels.reserve(4);
-        storage->levels.resize(1);
-    }
+ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::make() {
+    storage = std::make_unique<Levels>();
+    // Nested replacements are seldom deeper than this.
+    storage->levels.reserve(4);
+    storage->levels.resize(1);
     return *storage;
 }
 
@@ -139,14 +137,24 @@ void ProgramLine::appendSignPiece(const std::string& name, const SignReplacement
     appendPiece(std::move(piece));
 }
 
+std::unique_ptr<MachineCodeSignRepl> ProgramLine::takeSignPiece() {
+    PieceLevels::Levels& levels = m_pieces.made();
+    if (levels.spareSigns.empty()) {
+        return std::make_unique<MachineCodeSignRepl>(std::string(), nullptr, nullptr);
+    }
+    std::unique_ptr<MachineCodeSignRepl> piece = std::move(levels.spareSigns.back());
+    levels.spareSigns.pop_back();
+    return piece;
+}
+
 void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
     for (std::unique_ptr<MachineCodeBase>& piece : level) {
-        // Only pieces of exactly these classes are remade; any other is deleted.
+        // Only pieces of exactly these classes are remade; any other is deleted. The kind
+        // is asked first: the class comparison of another kind's piece compares names.
         const MachineCodeBase& held = *piece;
-        const std::type_info& type = typeid(held);
-        if (type == typeid(MachineCodeIntegerRepl)) {
+        if (held.isIntegerReplacement() && typeid(held) == typeid(MachineCodeIntegerRepl)) {
             spareIntegers.emplace_back(static_cast<MachineCodeIntegerRepl*>(piece.release()));
-        } else if (type == typeid(MachineCodeSignRepl)) {
+        } else if (held.isSignReplacement() && typeid(held) == typeid(MachineCodeSignRepl)) {
             spareSigns.emplace_back(static_cast<MachineCodeSignRepl*>(piece.release()));
         }
     }

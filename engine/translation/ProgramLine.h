@@ -17,6 +17,7 @@ namespace valtoris {
 class DefinitionContext;
 class Diagnostics;
 class FormatString;
+struct FormatStepList;
 class IndexReplacement;
 class Instruction;
 class Integer;
@@ -121,6 +122,9 @@ public:
     // character consumed (one before where it started when nothing was consumed).
     bool executeSearchAndCompareAlgorithm(const FormatString& format, std::size_t& position,
                                           const std::string& text, MatchState& state);
+    // The same with the format read into steps.
+    bool matchSteps(const FormatStepList& steps, std::size_t& position, const std::string& text,
+                    MatchState& state);
     // One replacement call at `position`, dispatched by the replacement's kind.
     bool compareReplacement(const std::string& text, std::size_t& position,
                             const Replacement& replacement, MatchState& state,
@@ -150,6 +154,9 @@ public:
                                                const Integer* declaration);
     void appendSignPiece(const std::string& name, const SignReplacement* declaration,
                          std::shared_ptr<const SignTranslations> translations);
+    // A sign-replacement piece in no level, to be remade by the caller and appended with
+    // appendPiece: a spare one when there is one, so that its translations' room is reused.
+    std::unique_ptr<MachineCodeSignRepl> takeSignPiece();
     Pieces& currentPieces();
     const Pieces& currentPieces() const;
     unsigned currentPieceLevel() const {
@@ -238,7 +245,10 @@ private:
         PieceLevels(PieceLevels&&) noexcept;
         PieceLevels& operator=(PieceLevels&&) noexcept;
 
-        Levels& made();
+        // The storage, made on first use. Every piece operation asks for it: the common case
+        // is inline.
+        Levels& made() { return storage ? *storage : make(); }
+        Levels& make();
 
         std::unique_ptr<Levels> storage;
     };

@@ -74,7 +74,8 @@ const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
                                                        int originalRowIndex,
                                                        const DefinitionContext& definition,
                                                        Diagnostics& diagnostics,
-                                                       ReservedWordCache* reservedWords) {
+                                                       ReservedWordCache* reservedWords,
+                                                       KeywordIndex* keywords) {
     if (reservedWords) {
         const auto found = reservedWords->find(name);
         if (found != reservedWords->end()) {
@@ -84,7 +85,8 @@ const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
     const BinaryNumber row = BinaryNumber::fromInt(originalRowIndex);
     const BinaryNumber macroRow = BinaryNumber::fromInt(macroRowIndex);
     KeywordComparison comparison(definition, diagnostics, row, macroRow);
-    const KeywordsGroup* group = comparison.findGroupOf(name);
+    const KeywordsGroup* group =
+        keywords ? comparison.findGroupOf(name, *keywords) : comparison.findGroupOf(name);
     if (reservedWords) {
         reservedWords->emplace(name, group);
     }
@@ -121,7 +123,8 @@ bool Symbol::enterLabelIfValid(const std::string& name,
                                                     int originRowMark,
                                                     DefinitionContext& definition,
                                                     Diagnostics& diagnostics,
-                                                    ReservedWordCache* reservedWords) {
+                                                    ReservedWordCache* reservedWords,
+                                                    KeywordIndex* keywords) {
     int type = OrdinaryLabel;
     int subject = LabelSubject;
     switch (labelTypeMark) {
@@ -214,7 +217,7 @@ bool Symbol::enterLabelIfValid(const std::string& name,
         reservedWords->erase(cached);
     } else {
         group = findReservedWordGroup(name, macroRowIndex, originalRowIndex, definition,
-                                      diagnostics);
+                                      diagnostics, nullptr, keywords);
     }
     if (reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex, diagnostics)) {
         return false;

@@ -13,6 +13,7 @@ namespace valtoris {
 
 class DefinitionContext;
 class Diagnostics;
+class KeywordIndex;
 class KeywordsGroup;
 class SymbolTable;
 
@@ -59,7 +60,8 @@ public:
                                                    int originRowMark,
                                                    DefinitionContext& definition,
                                                    Diagnostics& diagnostics,
-                                                   ReservedWordCache* reservedWords = nullptr);
+                                                   ReservedWordCache* reservedWords = nullptr,
+                                                   KeywordIndex* keywords = nullptr);
 
     // Reports and returns true when `name` equals a reserved word of the definition; the
     // subject code picks the start of the message.
@@ -72,13 +74,14 @@ public:
 
     // The group of the first reserved word equal to `name`, or null; nothing is reported
     // (except the fatal errors of a broken keywords block). With a cache, a name is compared
-    // only the first time.
+    // only the first time; with an index of the keywords, only with those that can start it.
     static const KeywordsGroup* findReservedWordGroup(const std::string& name,
                                                       int macroRowIndex,
                                                       int originalRowIndex,
                                                       const DefinitionContext& definition,
                                                       Diagnostics& diagnostics,
-                                                      ReservedWordCache* reservedWords = nullptr);
+                                                      ReservedWordCache* reservedWords = nullptr,
+                                                      KeywordIndex* keywords = nullptr);
 
     // The kind of a reserved word by its group's name: as it stands in the reserved-word
     // message ("register name '") and in the operand message ("register name").

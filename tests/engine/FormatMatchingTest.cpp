@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,26 @@ protected:
         return -1;
     }
 
+    // Matches each line (format, pieces, messages), then `change`s the state and expects
+    // the same results, twice: the first time something is learnt and every time after.
+    void expectTheSameAfter(const std::vector<std::string>& lines,
+                            const std::function<void()>& change) {
+        auto describe = [&](const std::string& text) {
+            const int found = match(text);
+            return std::to_string(found) + " [" + pieces + "] " + console.all;
+        };
+        std::vector<std::string> expected;
+        for (const std::string& text : lines) {
+            expected.push_back(describe(text));
+        }
+        change();
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                EXPECT_EQ(describe(lines[k]), expected[k]) << lines[k] << ", round " << round;
+            }
+        }
+    }
+
     BuiltInValues builtIns;
     SymbolTable labels;
     MachineCodeBuilder builder;
@@ -185,21 +207,39 @@ TEST_F(FormatMatchingTest, TheAlternativesIndexGivesWhatTheFullMatchGives) {
     const std::vector<std::string> lines = {
         " JMP (SP)", " JMP (R2)", " JMP (S)", " JMP (SPX)", " JMP 5,X", " JMP (R9)",
         " ADD SP,+5", " ADD R1,+5", " ADD SP,200", " SUB SP,200", " JMP (SP", " JMP ("};
-    auto describe = [&](const std::string& text) {
-        const int found = match(text);
-        return std::to_string(found) + " [" + pieces + "] " + console.all;
-    };
-    std::vector<std::string> expected;
-    for (const std::string& text : lines) {
-        expected.push_back(describe(text));
-    }
     SignAlternatives alternatives(true, settings().separators);
-    state.signAlternatives = &alternatives;
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            EXPECT_EQ(describe(lines[k]), expected[k]) << lines[k] << ", round " << round;
-        }
+    expectTheSameAfter(lines, [&] { state.signAlternatives = &alternatives; });
+}
+
+// Formats read into steps once give what reading them at every match gives: every kind of
+// step (blanks, separators, the optional space, the end of the operands, case-folded text,
+// strict and nested calls), lines that end inside a format's text, and errors.
+TEST_F(FormatMatchingTest, FormatsReadOnceMatchAsFormatsReadEveryTime) {
+    const std::vector<std::string> lines = {
+        " mov r1,r2", " MOV R1 , R2", " MOVR1,R2", " MOV R1,R2,", " LD(5)", " LD (5)", " LD 5",
+        " NOP",       " NO",          " N",        " SUB R1,200", " ADD R1,+5", " ADD R1,200",
+        " JMP (R2)",  " JMP 5",       " JMP 5,X",  " JMP (R9)",   " JMP (SP",   " JMP ("};
+    FormatSteps steps(true, settings().separators);
+    expectTheSameAfter(lines, [&] { state.formatSteps = &steps; });
+}
+
+// Consecutive characters to compare, escaped ones too, make one step, in the case compared.
+TEST(FormatStepsTest, ConsecutiveCharactersMakeOneStepAndEscapesAreCharacters) {
+    // ld, an escaped backslash, x, an optional space, ab and a call that never closes.
+    FormatString format;
+    format.setFormatText("ld\\\\x\\_ab`");
+    std::array<bool, 256> separators{};
+    separators[static_cast<unsigned char>(',')] = true;
+    const FormatStepList list = FormatStepList::read(format, true, separators);
+    using Kind = FormatStep::Kind;
+    std::vector<Kind> kinds;
+    for (const FormatStep& step : list.steps) {
+        kinds.push_back(step.kind);
     }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Text, Kind::OptionalSpace, Kind::Text, Kind::Call}));
+    EXPECT_EQ(list.text, "LD\\XAB");
+    EXPECT_EQ(list.steps[0].textLength, 4u);
+    EXPECT_EQ(list.steps.back().call.close, std::string::npos);
 }
 
 TEST_F(FormatMatchingTest, CandidatesKeepTheOrderAndEveryFormatThatCanMatch) {

@@ -82,7 +82,9 @@ TEST(MachineCodePieces, PatternBitsAreThoseOfTheResizedValue) {
         {wide, 70, 60, 75},                        {negativeWide, 90, 70, 89},
         {wide, 8, 0, 7},                           {BinaryNumber::fromInt(1), 64, 0, 63},
         {BinaryNumber::fromInt(-1), 1, 0, 0},      {BinaryNumber::fromInt(6), 0, 0, 3},
-        {BinaryNumber::fromInt(6), 4, 3, 1},
+        {BinaryNumber::fromInt(6), 4, 3, 1},       {BinaryNumber::fromInt(0x1234), 16, 4, 11},
+        {BinaryNumber::fromInt(-3), 40, 35, 39},   {negativeWide, 80, 5, 66},
+        {BinaryNumber::fromInt(-0x800), 12, 11, 11},
     };
     for (const Case& c : cases) {
         const std::string resized =
@@ -169,6 +171,31 @@ TEST_F(SignExtraction, OnlyPlainTranslationsWithALengthCanBeCut) {
     EXPECT_EQ(refusal(piece, 2),
               "Fatal error: Bit extraction is forbidden from the sign replacement without "
               "definition of bit-length.\nLook at the line 42 in VESK file!\n");
+}
+
+// A remade sign piece reads the translations it was last remade with: its own (filled in
+// place, reusing the room of the earlier ones) or shared ones, never those of before.
+TEST(MachineCodePieces, RemadeSignPiecesReadTheirLatestTranslations) {
+    const auto shared = std::make_shared<const SignTranslations>(
+        SignTranslations{{"0101", "11"}, {true, false}});
+    MachineCodeSignRepl piece("old", nullptr, shared);
+    SignTranslations& own = piece.remakeOwn("own", nullptr);
+    own.texts = {"1"};
+    own.hasPlainLength = {false};
+    EXPECT_EQ(piece.name(), "own");
+    EXPECT_EQ(piece.translations(), std::vector<std::string>{"1"});
+    EXPECT_FALSE(piece.hasPlainLength(0));
+    EXPECT_EQ(shared->texts.size(), 2u);  // the shared ones are untouched
+
+    piece.remake("again", nullptr, shared);
+    EXPECT_EQ(piece.translationCount(), 2);
+    EXPECT_EQ(piece.bits(0), "0101");
+    EXPECT_TRUE(piece.hasPlainLength(0));
+
+    SignTranslations& reused = piece.remakeOwn("mine", nullptr);
+    EXPECT_EQ(&reused, &own);
+    reused.texts[0] = "0";
+    EXPECT_EQ(piece.bits(0), "0");
 }
 
 TEST(MachineCodePieces, PiecesAreFoundByTheirCallName) {

@@ -176,7 +176,8 @@ TEST_F(RecognisersTest, IntegerSignRulesAndRanges) {
                 {"-129", "The number is out of range.\n    Allowed range is[-128, 255]."},
                 {"1099511627776", "The number is out of range.\n    Allowed range is[-128, 255]."}});
 
-    // The widest ranges compared as machine integers, and the narrowest one that is not.
+    // Ranges compared as machine integers (values of up to 32 bits, widths up to 62) and with
+    // numbers beyond them.
     const auto free31 = integer(Free, 31);
     expectRows(Kind::Integer, *free31,
                {{"2147483647", "=2147483647"},
@@ -191,6 +192,13 @@ TEST_F(RecognisersTest, IntegerSignRulesAndRanges) {
                 {"-2147483648", "=-2147483648"},
                 {"4294967296",
                  "The number is out of range.\n    Allowed range is[-2147483648, 4294967295]."}});
+    const auto free62 = integer(Free, 62);
+    expectRows(Kind::Integer, *free62,
+               {{"-2147483648", "=-2147483648"},
+                {"4611686018427387903", "=4611686018427387903"},
+                {"4611686018427387904",
+                 "The number is out of range.\n    Allowed range is[-2305843009213693952, "
+                 "4611686018427387903]."}});
 
     const auto freeUnsigned8 = integer(Free | Unsigned, 8);
     expectRows(Kind::Integer, *freeUnsigned8,

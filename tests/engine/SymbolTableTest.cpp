@@ -4,6 +4,7 @@
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
+#include "translation/KeywordComparison.h"
 #include "translation/SymbolTable.h"
 #include "translation/ProgramLine.h"
 
@@ -287,6 +288,31 @@ TEST_F(SymbolTableTest, MacroReplacementRegistration) {
     EXPECT_FALSE(insert("PUSH", 7));
     EXPECT_NE(console.all.find("the name of macro replacement.\n(Label name: 'PUSH')"),
               std::string::npos);
+}
+
+
+// The keywords tried by a name's first character give the answer of trying them all, for
+// names of every group, names no keyword equals, the empty name and groups called from
+// another group's keyword (which every first character must try); with one index reused.
+TEST_F(SymbolTableTest, KeywordsByFirstCharacterFindTheGroupsOfTryingAll) {
+    for (const bool ignoreCase : {false, true}) {
+        parseDefinition(kKeywords);
+        settings().ignoreCase = ignoreCase;
+        KeywordIndex index(*definition);
+        const BinaryNumber row = BinaryNumber::fromInt(1);
+        for (const std::string name : {"R7", "R16", "SP", "SPX", "ADD", "NOP", "FOO", "H", "A",
+                                       "AB", "ABC", "AC", "ABBC", "C", "Z", "_", "", "R"}) {
+            KeywordComparison all(*definition, diagnostics, row, BinaryNumber());
+            KeywordComparison indexed(*definition, diagnostics, row, BinaryNumber());
+            const KeywordsGroup* expected = all.findGroupOf(name);
+            EXPECT_EQ(indexed.findGroupOf(name, index), expected) << name;
+            if (name == "AC") {
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(expected->name(), "mine");
+            }
+        }
+    }
+    EXPECT_EQ(console.all, "");
 }
 
 }  // namespace

@@ -67,8 +67,19 @@ void MachineCodeBase::setSignReplacement() {
 }
 
 const MachineCodeBase* findPiece(const PieceList& pieces, const std::string& name) {
+    const std::size_t size = name.size();
+    const char* const wanted = name.data();
     for (const auto& piece : pieces) {
-        if (piece->name() == name) {
+        // Call names are a few characters long: a plain loop beats a library call.
+        const std::string& called = piece->name();
+        if (called.size() != size) {
+            continue;
+        }
+        std::size_t k = 0;
+        while (k < size && called[k] == wanted[k]) {
+            ++k;
+        }
+        if (k == size) {
             return piece.get();
         }
     }
@@ -98,7 +109,9 @@ void appendExtractedBits(std::string& out, const std::string& bits, int lower, i
 }
 
 void appendPattern(std::string& out, const BinaryNumber& value, int width) {
-    appendPattern(out, value, width, 0, width - 1);
+    if (width >= 1) {
+        value.appendBits(out, static_cast<size_t>(width));
+    }
 }
 
 void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
@@ -107,18 +120,21 @@ void appendPattern(std::string& out, const BinaryNumber& value, int width, int l
         return;
     }
     // Bit k of the pattern is bit k of the value; above the pattern's top bit, the top bit.
-    // The bits are gathered in chunks and appended at once, so that `out` grows as it would
-    // anyway (no exact reserve).
-    char chunk[64];
-    size_t used = 0;
-    for (int k = higher; k >= lower; --k) {
-        chunk[used++] = value.bitAt(static_cast<size_t>(k < width ? k : width - 1)) ? '1' : '0';
-        if (used == sizeof chunk) {
-            out.append(chunk, used);
-            used = 0;
+    if (higher >= width) {
+        const char top = value.bitAt(static_cast<size_t>(width - 1)) ? '1' : '0';
+        out.append(static_cast<size_t>(higher - std::max(lower, width) + 1), top);
+    }
+    const int top = std::min(higher, width - 1);
+    if (lower <= top) {
+        // Bits top..lower are the lowest bits of the value shifted down, sign-extended as the
+        // value reads past its length.
+        const auto count = static_cast<size_t>(top - lower + 1);
+        if (lower == 0) {
+            value.appendBits(out, count);
+        } else {
+            value.shiftRightArithmetic(lower).appendBits(out, count);
         }
     }
-    out.append(chunk, used);
 }
 
 MachineCodeIntegerRepl::MachineCodeIntegerRepl(std::string name, BinaryNumber value,
@@ -202,7 +218,8 @@ MachineCodeSignRepl::MachineCodeSignRepl(std::string name, const SignReplacement
                                          std::shared_ptr<const SignTranslations> translations)
     : MachineCodeBase(std::move(name)),
       m_declaration(declaration),
-      m_translations(std::move(translations)) {
+      m_shared(std::move(translations)),
+      m_translations(m_shared.get()) {
     setSignReplacement();
 }
 
@@ -210,7 +227,17 @@ void MachineCodeSignRepl::remake(const std::string& name, const SignReplacement*
                                  std::shared_ptr<const SignTranslations> translations) {
     rename(name);
     m_declaration = declaration;
-    m_translations = std::move(translations);
+    m_shared = std::move(translations);
+    m_translations = m_shared.get();
+}
+
+SignTranslations& MachineCodeSignRepl::remakeOwn(const std::string& name,
+                                                 const SignReplacement* declaration) {
+    rename(name);
+    m_declaration = declaration;
+    m_shared.reset();
+    m_translations = &m_own;
+    return m_own;
 }
 
 bool MachineCodeSignRepl::hasPlainLength(int translation) const {

@@ -181,6 +181,9 @@ public:
     // Made again in place, as the constructor makes it.
     void remake(const std::string& name, const SignReplacement* declaration,
                 std::shared_ptr<const SignTranslations> translations);
+    // Made again in place with translations of its own, which the caller fills through the
+    // returned record: a remade piece reuses the room of the texts it had.
+    SignTranslations& remakeOwn(const std::string& name, const SignReplacement* declaration);
     int translationCount() const { return static_cast<int>(m_translations->texts.size()); }
     const std::vector<std::string>& translations() const { return m_translations->texts; }
     bool hasPlainLength(int translation) const;
@@ -198,7 +201,10 @@ public:
 
 private:
     const SignReplacement* m_declaration;  // not owned
-    std::shared_ptr<const SignTranslations> m_translations;  // never null
+    // Shared constant translations, or none when the piece uses its own.
+    std::shared_ptr<const SignTranslations> m_shared;
+    SignTranslations m_own;
+    const SignTranslations* m_translations;  // m_shared's or m_own; never null
 };
 
 // The text a VESK block emitted; no translation step creates one, the family just has it.
