@@ -13,10 +13,15 @@ namespace {
 // Eight characters '0' and '1' as one byte, the first character the highest bit, all eight at
 // once: words of whole bytes are the common case. False for any other character.
 bool packEight(const char* chars, unsigned char& byte) {
+    // The first character in the lowest byte: one load where the machine is little-endian.
     std::uint64_t x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&x, chars, sizeof x);
+#else
     for (int i = 7; i >= 0; --i) {
         x = (x << 8) | static_cast<unsigned char>(chars[i]);
     }
+#endif
     x -= 0x3030303030303030ULL;
     if ((x & 0xFEFEFEFEFEFEFEFEULL) != 0) {
         return false;
