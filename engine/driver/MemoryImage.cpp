@@ -42,16 +42,9 @@ MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& setti
         }
         std::uint64_t address = addressOf(line.address.toBase(16, settings.addressWidth));
         // The rightmost word of the machine code text comes first in memory.
-        const std::string code = line.machineCode.text();
-        std::size_t end = code.size();
-        for (;;) {
-            const std::size_t mark = code.rfind('#', end == 0 ? 0 : end - 1);
-            const std::size_t start = mark == std::string::npos ? 0 : mark + 1;
-            image.words[address++] = code.substr(start, end - start);
-            if (mark == std::string::npos || mark == 0) {
-                break;
-            }
-            end = mark;
+        const PackedMachineCode& code = line.machineCode;
+        for (std::size_t word = code.wordCount(); word-- > 0;) {
+            image.words[address++] = code.wordText(word);
         }
     }
     return image;

@@ -72,8 +72,9 @@ bool mayStartName(const std::string& keyword, const std::string& name, bool igno
 }  // namespace
 
 KeywordIndex::KeywordIndex(const DefinitionContext& definition)
-    : m_ignoreCase(definition.settings().ignoreCase) {
-    const Program* program = definition.tree();
+    : KeywordIndex(definition.tree(), definition.settings().ignoreCase) {}
+
+KeywordIndex::KeywordIndex(const Program* program, bool ignoreCase) : m_ignoreCase(ignoreCase) {
     if (!program || !program->keywords()) {
         return;
     }
@@ -116,28 +117,8 @@ bool KeywordComparison::isPredefinedGroupName(const std::string& name) {
 }
 
 const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name) {
-    if (!m_program || !m_program->keywords()) {
-        return nullptr;
-    }
-    m_name = name;
-    const Continuation wholeName = [this](std::size_t at) { return at == m_name.size(); };
-    for (const auto& replacement : m_program->keywords()->replacements()) {
-        if (replacement->replacementKind() != ReplacementKind::KeywordsGroup) {
-            continue;
-        }
-        const auto& group = static_cast<const KeywordsGroup&>(*replacement);
-        for (const auto& keyword : group.keywords()) {
-            // Most keywords end here without the walk.
-            if (!mayStartName(keyword->format(), name, m_ignoreCase)) {
-                continue;
-            }
-            m_active.clear();
-            if (matchFrom(*keyword, group, 0, 0, wholeName)) {
-                return &group;
-            }
-        }
-    }
-    return nullptr;
+    KeywordIndex index(m_program, m_ignoreCase);
+    return findGroupOf(name, index);
 }
 
 const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name,

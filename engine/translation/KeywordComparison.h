@@ -29,6 +29,7 @@ public:
     };
 
     explicit KeywordIndex(const DefinitionContext& definition);
+    KeywordIndex(const Program* program, bool ignoreCase);
 
     // The keywords that `name` may equal, as far as its first character tells.
     const std::vector<Keyword>& forName(const std::string& name);

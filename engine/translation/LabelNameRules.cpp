@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
@@ -11,19 +12,19 @@ namespace valtoris {
 
 namespace {
 
-bool startsWith(const std::string& text, char c) {
+bool startsWith(std::string_view text, char c) {
     return c != '\0' && !text.empty() && text[0] == c;
 }
 
-bool startsWithTwoUnderscores(const std::string& text) {
+bool startsWithTwoUnderscores(std::string_view text) {
     return text.size() >= 2 && text[0] == '_' && text[1] == '_';
 }
 
-bool hasLegalFirstChar(const std::string& text) {
+bool hasLegalFirstChar(std::string_view text) {
     return !text.empty() && (isAsciiLetter(text[0]) || text[0] == '_');
 }
 
-bool hasOnlyNameChars(const std::string& text) {
+bool hasOnlyNameChars(std::string_view text) {
     for (const char c : text) {
         if (!isNameChar(c)) {
             return false;
@@ -35,36 +36,37 @@ bool hasOnlyNameChars(const std::string& text) {
 }  // namespace
 
 bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const {
-    const std::string label(labelField);
+    const std::string_view label = labelField;
     const bool macros = !settings.macroBegin.empty();
     // A label made of a macro parameter gets its final name only in an expansion.
     if (macros && startsWith(label, settings.macroParameterPrefix)) {
         return true;
     }
-    const std::string name = "\n(Label name:\"" + label + "\")";
+    // Made only for a message: every label of a program comes here.
+    const auto named = [&label] { return "\n(Label name:\"" + std::string(label) + "\")"; };
     if (static_cast<long long>(label.size()) > settings.maxLabelLength) {
         reportError("The maximum label length (" + std::to_string(settings.maxLabelLength) +
-                    ") is exceeded." + name);
+                    ") is exceeded." + named());
         return false;
     }
     // Names starting with two underscores are left to the automatic labels of expansions.
     if (macros && startsWithTwoUnderscores(label)) {
-        reportError("Label name cannot start with two consecutive underscores." + name);
+        reportError("Label name cannot start with two consecutive underscores." + named());
         return false;
     }
     if (!hasLegalFirstChar(label)) {
-        reportError("The first character in label must be letter or underscore." + name);
+        reportError("The first character in label must be letter or underscore." + named());
         return false;
     }
     if (!hasOnlyNameChars(label)) {
-        reportError("Label name can contain only letters, numbers, and underscores." + name);
+        reportError("Label name can contain only letters, numbers, and underscores." + named());
         return false;
     }
     return true;
 }
 
 bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const {
-    const std::string label(labelField);
+    const std::string_view label = labelField;
     const char prefix = settings.macroParameterPrefix;
     switch (labelFieldType) {
         case EmptyLabel:
@@ -72,7 +74,7 @@ bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& setti
             return true;
         case NormalLabel:
             if (startsWith(label, prefix)) {
-                reportError("Label name " + label +
+                reportError("Label name " + std::string(label) +
                             " is illegal.\nThe starting character cannot be macro-prefix "
                             "character " +
                             std::string(1, prefix));
@@ -81,25 +83,25 @@ bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& setti
             return true;
         case ParameterLabel:
             if (static_cast<long long>(label.size()) > settings.maxLabelLength) {
-                reportError("Label name " + label +
+                reportError("Label name " + std::string(label) +
                             " (as defined by macro parameter) is too long.\nMax length is " +
                             std::to_string(settings.maxLabelLength) + ".");
                 return false;
             }
             if (startsWithTwoUnderscores(label)) {
-                reportError("Label name " + label +
+                reportError("Label name " + std::string(label) +
                             " (as defined by macro parameter) is illegal.\nIt cannot start "
                             "with two conecutive underscores.");
                 return false;
             }
             if (!hasLegalFirstChar(label)) {
-                reportError("Label name " + label +
+                reportError("Label name " + std::string(label) +
                             " (as defined by macro parameter) is illegal.\nThe starting "
                             "character must be letter or underscore.");
                 return false;
             }
             if (!hasOnlyNameChars(label)) {
-                reportError("Label name " + label +
+                reportError("Label name " + std::string(label) +
                             " (as defined by macro parameter) is illegal.\nThe name can contain "
                             "only letters, digits, and underscores.");
                 return false;

@@ -188,14 +188,28 @@ std::uint64_t PackedMachineCode::wordValue(std::size_t word) const {
     return value;
 }
 
+void PackedMachineCode::appendWordText(std::string& out, std::size_t word) const {
+    const std::size_t first = word * m_wordSize;
+    for (std::size_t i = first; i < first + m_wordSize; ++i) {
+        out += bitAt(i) ? '1' : '0';
+    }
+}
+
+std::string PackedMachineCode::wordText(std::size_t word) const {
+    std::string result;
+    result.reserve(m_wordSize);
+    appendWordText(result, word);
+    return result;
+}
+
 std::string PackedMachineCode::text() const {
     std::string result;
     result.reserve(size());
-    for (std::size_t i = 0; i < m_bits; ++i) {
-        if (i > 0 && i % m_wordSize == 0) {
+    for (std::size_t word = 0; word < wordCount(); ++word) {
+        if (word > 0) {
             result += '#';
         }
-        result += bitAt(i) ? '1' : '0';
+        appendWordText(result, word);
     }
     return result;
 }

@@ -43,6 +43,8 @@ public:
     bool bitAt(std::size_t index) const;
     // Word `word` (the leftmost is 0) as a number; only for words of at most 64 bits.
     std::uint64_t wordValue(std::size_t word) const;
+    // Word `word` as '0' and '1'.
+    std::string wordText(std::size_t word) const;
 
     friend bool operator==(const PackedMachineCode& code, std::string_view text) {
         return code.text() == text;
@@ -58,6 +60,7 @@ private:
     bool isInline() const { return m_bits <= kInlineBits; }
     std::size_t heapBytes() const { return isInline() ? 0 : (m_bits + 7) / 8; }
     void release();
+    void appendWordText(std::string& out, std::size_t word) const;
 
     // Inline: the bits as one number, the leftmost bit of the text the highest. In the heap
     // buffer: eight bits to a byte, the leftmost bit of the text the highest of the first byte.

@@ -125,15 +125,8 @@ MachineCodeIntegerRepl& ProgramLine::appendIntegerPiece(const std::string& name,
 
 void ProgramLine::appendSignPiece(const std::string& name, const SignReplacement* declaration,
                                   std::shared_ptr<const SignTranslations> translations) {
-    PieceLevels::Levels& levels = m_pieces.made();
-    std::unique_ptr<MachineCodeSignRepl> piece;
-    if (levels.spareSigns.empty()) {
-        piece = std::make_unique<MachineCodeSignRepl>(name, declaration, std::move(translations));
-    } else {
-        piece = std::move(levels.spareSigns.back());
-        levels.spareSigns.pop_back();
-        piece->remake(name, declaration, std::move(translations));
-    }
+    std::unique_ptr<MachineCodeSignRepl> piece = takeSignPiece();
+    piece->remake(name, declaration, std::move(translations));
     appendPiece(std::move(piece));
 }
 

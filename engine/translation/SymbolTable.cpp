@@ -210,15 +210,12 @@ bool Symbol::enterLabelIfValid(const std::string& name,
     // Once entered, the table answers for the name (a defined label is never compared with
     // the reserved words again), so the cache lets go of it instead of keeping every label
     // name of a big program a second time.
-    const KeywordsGroup* group = nullptr;
-    const auto cached = reservedWords ? reservedWords->find(name) : ReservedWordCache::iterator();
-    if (reservedWords && cached != reservedWords->end()) {
-        group = cached->second;
-        reservedWords->erase(cached);
-    } else {
-        group = findReservedWordGroup(name, macroRowIndex, originalRowIndex, definition,
-                                      diagnostics, nullptr, keywords);
-    }
+    const ReservedWordCache::node_type cached =
+        reservedWords ? reservedWords->extract(name) : ReservedWordCache::node_type();
+    const KeywordsGroup* group =
+        cached ? cached.mapped()
+               : findReservedWordGroup(name, macroRowIndex, originalRowIndex, definition,
+                                       diagnostics, nullptr, keywords);
     if (reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex, diagnostics)) {
         return false;
     }
