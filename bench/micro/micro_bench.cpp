@@ -109,7 +109,7 @@ public:
         ProgramLine line;
         line.prepare(text, 1, m_diagnostics, m_definition, 0, texts);
         m_state.strict = false;
-        return line.searchBlock(m_candidates->forLine(line.instructionField), m_state) != nullptr;
+        return line.searchBlock(m_candidates->forLine(line.instructionField()), m_state) != nullptr;
     }
 
 private:

@@ -329,6 +329,14 @@ BinaryNumber BinaryNumber::fromBits(std::string_view bits) {
     return BinaryNumber(std::string(bits));
 }
 
+BinaryNumber BinaryNumber::fromMachineInteger(int64_t value, size_t length) {
+    if (length == 0 || length > kSmallBits) {
+        throw std::invalid_argument("BinaryNumber::fromMachineInteger: length " +
+                                    std::to_string(length));
+    }
+    return BinaryNumber(value, length);
+}
+
 BinaryNumber BinaryNumber::fromInt(int64_t v) {
     return BinaryNumber(v, std::max<size_t>(2, minimalLength(v)));
 }

@@ -177,6 +177,19 @@ public:
     }
     BinaryNumber shiftRightLogical(int32_t n) const;
 
+    // The value and length of a number held as a machine integer (at most 64 bits), for
+    // records that keep many numbers in less room; false for longer numbers.
+    bool machineInteger(int64_t& value, size_t& length) const {
+        if (!isSmall())
+            return false;
+        value = m_small;
+        length = m_length;
+        return true;
+    }
+    // The number that machineInteger gave. A length outside 1..64 is refused with
+    // std::invalid_argument.
+    static BinaryNumber fromMachineInteger(int64_t value, size_t length);
+
     // Exact bit-string equality (length included), for tests and tables.
     bool sameBits(const BinaryNumber& other) const {
         return m_length == other.m_length &&

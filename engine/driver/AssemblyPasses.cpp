@@ -89,20 +89,19 @@ private:
         bool labelEntered = true;
         m_builtIns.currentLineHasLabel = BinaryNumber();
         if (line.labelFieldType != ProgramLine::EmptyLabel) {
-            labelEntered = line.validateLabelNameLexicalAndLength(m_settings) &&
-                           Symbol::enterLabelIfValid(
-                               std::string(line.labelField), line.macroRowIndex,
-                               line.originalRowIndex,
-                               m_assembler.labelTable(), line.labelFieldType, line.originRowMark,
-                               m_definition, line.diagnostics(), &m_reservedWords,
-                               &m_keywordIndex);
+            labelEntered =
+                line.validateLabelNameLexicalAndLength(m_settings) &&
+                Symbol::enterLabelIfValid(std::string(line.labelField()), line.macroRowIndex,
+                                          line.originalRowIndex, m_assembler.labelTable(),
+                                          line.labelFieldType, line.originRowMark, m_definition,
+                                          line.diagnostics(), &m_reservedWords, &m_keywordIndex);
             if (labelEntered) {
                 m_builtIns.currentLineHasLabel = BinaryNumber::fromInt(1);
                 m_builtIns.currentLabelValue = m_builtIns.asmLC;
             }
         }
         line.rowTranslationMark = 1;
-        line.startAddress = m_builtIns.asmLC;
+        line.setStartAddress(m_builtIns.asmLC, m_assembler.lineTexts());
         if (!labelEntered || line.instructionFieldProcessed != 1) {
             return;
         }
@@ -128,7 +127,7 @@ private:
     }
 
     void translateInSecondPass(ProgramLine& line) {
-        m_builtIns.asmLC = line.startAddress;
+        m_builtIns.asmLC = line.startAddress();
         line.rowTranslationMark = 1;
         setLineNumbers(line);
         const bool hasLabel = line.labelFieldType != ProgramLine::EmptyLabel;
@@ -168,7 +167,7 @@ private:
             return;
         }
         m_builtIns.asmLC = m_builtIns.asmLC + (align - rest);
-        line.startAddress = m_builtIns.asmLC;
+        line.setStartAddress(m_builtIns.asmLC, m_assembler.lineTexts());
         if (!m_builtIns.currentLineHasLabel.isZero()) {
             m_builtIns.currentLabelValue = m_builtIns.asmLC;
         }
@@ -182,7 +181,8 @@ private:
         if (block.empty()) {
             return false;
         }
-        const Instruction* format = line.searchBlock(block.forLine(line.instructionField), m_state);
+        const Instruction* format =
+            line.searchBlock(block.forLine(line.instructionField()), m_state);
         if (!format) {
             return false;
         }
@@ -195,7 +195,7 @@ private:
 
         BinaryNumber& asmLC = m_builtIns.asmLC;
         if (m_pass != 2) {
-            if (BinaryNumber::compare(line.startAddress, asmLC) > 0) {
+            if (BinaryNumber::compare(line.startAddress(), asmLC) > 0) {
                 line.reportFatal(
                     "Fatal error: Returning of addresse backwards is not allowed (start address > "
                     "final address)!" +
@@ -208,7 +208,7 @@ private:
                     "value: 0x" +
                     hexText(asmLC));
             }
-            if (BinaryNumber::compare(line.startAddress, asmLC) < 0) {
+            if (BinaryNumber::compare(line.startAddress(), asmLC) < 0) {
                 m_assembler.registerLocationCounterMove(line.originalRowIndex, line.macroRowIndex,
                                                         asmLC);
             }
@@ -219,7 +219,7 @@ private:
                     "different!" +
                     lookAt(definitionLine));
             }
-            if (BinaryNumber::compare(line.address, asmLC) != 0) {
+            if (BinaryNumber::compare(line.address(), asmLC) != 0) {
                 line.reportFatal(
                     "Fatal error: Final addresses from the 1st and 2nd assembly pass are "
                     "different!" +
@@ -227,7 +227,7 @@ private:
             }
         }
 
-        line.address = asmLC;
+        line.setAddress(asmLC, m_assembler.lineTexts());
         // The code is kept packed until the listing; the buffer it was built in serves the
         // next line.
         line.machineCode.assign(code);

@@ -40,7 +40,7 @@ MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& setti
             line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {
             continue;
         }
-        std::uint64_t address = addressOf(line.address.toBase(16, settings.addressWidth));
+        std::uint64_t address = addressOf(line.address().toBase(16, settings.addressWidth));
         // The rightmost word of the machine code text comes first in memory.
         const PackedMachineCode& code = line.machineCode;
         for (std::size_t word = code.wordCount(); word-- > 0;) {

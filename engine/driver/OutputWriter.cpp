@@ -183,14 +183,14 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
             text += line.mnemonicRowType == ProgramLine::MacroCallRow ? "MB" : "ME";
             appendBlanks(text, codeColumn - 2);
             text += ';';
-            text += line.assemblyLine;
+            text += line.assemblyLine();
             text += '\n';
             continue;
         }
         if (line.machineCode.empty()) {
             appendBlanks(text, codeColumn);
             text += ';';
-            text += line.assemblyLine;
+            text += line.assemblyLine();
             text += '\n';
             filter.drop(line, true, false);
             continue;
@@ -201,7 +201,7 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         const std::size_t wordCount = code.wordCount();
         const std::size_t perLine = static_cast<std::size_t>(wordsPerLine);
         const std::size_t first = std::min(wordCount, perLine);
-        const std::string address = line.address.toBase(16, addressWidth);
+        const std::string address = line.address().toBase(16, addressWidth);
         text += address;
         text += line.outputMark ? ' ' : '!';
         text += ' ';
@@ -210,7 +210,7 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         appendBlanks(text, codeColumn - 3 - static_cast<long long>(address.size()) -
                                static_cast<long long>(firstWidth));
         text += ';';
-        text += line.assemblyLine;
+        text += line.assemblyLine();
         text += '\n';
         for (std::size_t from = first; from < wordCount; from += perLine) {
             text += '|';

@@ -36,6 +36,8 @@ public:
     LineList& lines() { return m_lines; }
     const LineList& lines() const { return m_lines; }
     SymbolTable& labelTable() { return m_labelTable; }
+    // Where the lines keep their label and instruction texts and their longest addresses.
+    std::pmr::memory_resource& lineTexts() { return m_lineTexts; }
     // The macro definitions that the first macro pass recorded, in program order.
     const std::list<MacroDefinition>& macros() const { return m_macros; }
     int stringQuoteMode() const { return m_stringQuoteMode; }
@@ -69,7 +71,8 @@ protected:
 
     Diagnostics& m_diagnostics;
     LineArena m_lineArena;  // before the lines, which it holds
-    // The lines' label and instruction fields (ProgramLine::keep).
+    // The lines' label and instruction fields (ProgramLine::keepFields), and addresses too
+    // long for a line's record.
     std::pmr::monotonic_buffer_resource m_lineTexts;
     LineList m_lines{&m_lineArena};
     SymbolTable m_labelTable;

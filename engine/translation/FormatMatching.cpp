@@ -200,7 +200,7 @@ const MachineCodeBase* ProgramLine::getPieceOfReplacementMachineCode(
 
 const Instruction* ProgramLine::searchBlock(const std::vector<const Instruction*>& formats,
                                                      MatchState& state) {
-    const std::string& text = state.lineText.assign(instructionField);
+    const std::string& text = state.lineText.assign(instructionField());
     for (const Instruction* format : formats) {
         std::size_t position = 1;
         if (!failsOnPlainText(format->format(), text, position, state) &&

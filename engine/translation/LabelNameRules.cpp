@@ -35,8 +35,8 @@ bool hasOnlyNameChars(std::string_view text) {
 
 }  // namespace
 
-bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const {
-    const std::string_view label = labelField;
+bool ProgramLine::checkLabelWhenPrepared(std::string_view label,
+                                         const ProcessorSyntax& settings) const {
     const bool macros = !settings.macroBegin.empty();
     // A label made of a macro parameter gets its final name only in an expansion.
     if (macros && startsWith(label, settings.macroParameterPrefix)) {
@@ -66,7 +66,7 @@ bool ProgramLine::checkLabelWhenPrepared(const ProcessorSyntax& settings) const 
 }
 
 bool ProgramLine::validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const {
-    const std::string_view label = labelField;
+    const std::string_view label = labelField();
     const char prefix = settings.macroParameterPrefix;
     switch (labelFieldType) {
         case EmptyLabel:

@@ -15,7 +15,7 @@ std::uint64_t lineKey(int row, int macroRow) {
 }
 
 bool hasLabel(const ProgramLine& line) {
-    return line.labelFieldType != ProgramLine::EmptyLabel && !line.labelField.empty();
+    return line.labelFieldType != ProgramLine::EmptyLabel && !line.labelField().empty();
 }
 
 // Rows that a walk back to the labels of a line passes over: rows with neither label nor
@@ -60,7 +60,7 @@ void Assembly::registerLocationCounterMove(int row, int macroRow,
                                  "counter moved isn't found!");
     }
     if (hasLabel(*line)) {
-        Symbol* entry = m_labelTable.find(line->labelField);
+        Symbol* entry = m_labelTable.find(line->labelField());
         if (!entry) {
             line->reportFatal("Fatal error: trying to update value of non-existent label.");
         }
@@ -72,7 +72,7 @@ void Assembly::registerLocationCounterMove(int row, int macroRow,
             continue;
         }
         if (isLabelOnly(*before)) {
-            if (Symbol* entry = m_labelTable.find(before->labelField)) {
+            if (Symbol* entry = m_labelTable.find(before->labelField())) {
                 entry->setValue(newLocationCounter);
             }
         }
@@ -105,7 +105,7 @@ BinaryNumber Assembly::findPrecedingLabels() {
 void Assembly::updatePrecedingLabels(const BinaryNumber& value) {
     for (const ProgramLine* row : precedingLabelRows()) {
         // A label that was refused has no entry to update.
-        if (Symbol* entry = m_labelTable.find(row->labelField)) {
+        if (Symbol* entry = m_labelTable.find(row->labelField())) {
             entry->setValue(value);
         }
     }
@@ -120,7 +120,7 @@ void Assembly::updateCurrentLabel(const BinaryNumber& value) {
         return;
     }
     const ProgramLine& line = **m_currentLine;
-    Symbol* entry = line.labelField.empty() ? nullptr : m_labelTable.find(line.labelField);
+    Symbol* entry = line.labelField().empty() ? nullptr : m_labelTable.find(line.labelField());
     if (!entry) {
         line.reportFatal("Fatal error: trying to update value of non-existent label.");
     }

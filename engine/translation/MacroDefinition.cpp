@@ -118,7 +118,7 @@ void MacroDefinition::clearArguments() {
 bool MacroDefinition::takeArguments(const ProgramLine& call,
                                    const SymbolTable& macroNames, char prefix,
                                    int stringQuoteMode) {
-    const std::string field(call.instructionField);
+    const std::string field(call.instructionField());
     // The operation word is this macro's name, between the leading blank and one blank.
     const std::size_t start = m_name.size() + 2;
     const std::string arguments = start < field.size() ? field.substr(start) : "\n";
@@ -196,7 +196,7 @@ bool MacroDefinition::takeArguments(const ProgramLine& call,
 }
 
 std::string MacroDefinition::expandedLabel(const ProgramLine& bodyLine) const {
-    const std::string label(bodyLine.labelField);
+    const std::string label(bodyLine.labelField());
     if (bodyLine.labelFieldType == ProgramLine::AutomaticLabel) {
         for (const AutomaticLabel& automatic : m_automaticLabels) {
             if (automatic.label == label) {

@@ -69,9 +69,9 @@ public:
 
     void run() {
         for (LineIterator it = m_lines.begin(); it != m_lines.end(); ++it) {
-            if (startsWithMacroMark(it->instructionField, m_begin)) {
+            if (startsWithMacroMark(it->instructionField(), m_begin)) {
                 it = collect(it);
-            } else if (startsWithMacroMark(it->instructionField, m_end)) {
+            } else if (startsWithMacroMark(it->instructionField(), m_end)) {
                 it->reportError("The macro end mark has appeared before the macro begin mark.");
             }
         }
@@ -82,7 +82,7 @@ private:
     // the last line examined.
     LineIterator collect(LineIterator beginLine) {
         Line& begin = *beginLine;
-        MacroDefinition macro{std::string(begin.labelField)};
+        MacroDefinition macro{std::string(begin.labelField())};
         bool validName = false;
         const bool headerSound = checkHeader(beginLine, macro, validName);
         if (headerSound) {
@@ -96,12 +96,13 @@ private:
         std::unordered_set<std::string> bodyLabels;
         for (LineIterator it = std::next(beginLine); it != m_lines.end(); ++it) {
             last = it;
-            if (startsWithMacroMark(it->instructionField, m_end)) {
+            if (startsWithMacroMark(it->instructionField(), m_end)) {
                 endLine = it;
                 break;
             }
-            if (startsWithMacroMark(it->instructionField, m_begin)) {
-                it->reportError(nestedDefinitionMessage(validName, std::string(begin.labelField)));
+            if (startsWithMacroMark(it->instructionField(), m_begin)) {
+                it->reportError(
+                    nestedDefinitionMessage(validName, std::string(begin.labelField())));
                 bodySound = false;
                 continue;
             }
@@ -114,20 +115,20 @@ private:
                 bodySound = false;
                 continue;
             }
-            bodyLabels.emplace(it->labelField);
+            bodyLabels.emplace(it->labelField());
             macro.addBodyLine(*it);
             markDefinitionRow(*it);
-            if (macro.isParameter(std::string(it->labelField))) {
+            if (macro.isParameter(std::string(it->labelField()))) {
                 it->labelFieldType = Line::ParameterLabel;
             } else {
-                macro.addAutomaticLabel(std::string(it->labelField));
+                macro.addAutomaticLabel(std::string(it->labelField()));
                 it->labelFieldType = Line::AutomaticLabel;
             }
         }
 
         if (endLine == m_lines.end()) {
-            begin.reportError(unterminatedMessage(validName, std::string(begin.labelField), m_end),
-                              "after");
+            begin.reportError(
+                unterminatedMessage(validName, std::string(begin.labelField()), m_end), "after");
             return last;
         }
         if (!acceptEndLine(*endLine, macro)) {
@@ -147,7 +148,7 @@ private:
 
     bool checkHeader(LineIterator beginLine, MacroDefinition& macro, bool& validName) {
         Line& begin = *beginLine;
-        const std::string name(begin.labelField);
+        const std::string name(begin.labelField());
         bool sound = true;
         if (name.empty()) {
             begin.reportError("Missing macro replacement name.");
@@ -162,7 +163,7 @@ private:
             sound = false;
         }
 
-        const std::string text(begin.instructionField);
+        const std::string text(begin.instructionField());
         const std::size_t blank = m_begin.size() + 1;
         if (blank >= text.size() || text[blank] != ' ') {
             begin.reportError("At least one space is required between " + m_begin +
@@ -208,7 +209,7 @@ private:
                 continue;
             }
             if (!hasInstructionText(*it)) {
-                it->reportError("Empty line with label (\"" + std::string(it->labelField) +
+                it->reportError("Empty line with label (\"" + std::string(it->labelField()) +
                                 "\") cannot stand immediately before definition of macro (\"" +
                                 name + "\").");
                 return false;
@@ -287,7 +288,7 @@ private:
                 return false;
             }
         }
-        if (!begin.labelField.empty() && name == begin.labelField) {
+        if (!begin.labelField().empty() && name == begin.labelField()) {
             begin.reportError("The macro and its parameter cannot be equal." + quoted);
             return false;
         }
@@ -310,7 +311,7 @@ private:
     // argument of the parameter it names, and substitution works on substrings.
     bool acceptBodyLabel(const Line& line, const MacroDefinition& macro,
                          const std::unordered_set<std::string>& bodyLabels) {
-        const std::string label(line.labelField);
+        const std::string label(line.labelField());
         if (bodyLabels.count(label) != 0) {
             line.reportError("Label \"" + label + "\" already exists inside the same macro body.");
             return false;
@@ -376,7 +377,7 @@ private:
             end.reportError("The ending line of macro definition cannot have label.");
             sound = false;
         }
-        if (end.instructionField != " " + m_end + " \n") {
+        if (end.instructionField() != " " + m_end + " \n") {
             end.reportError("Any kind of text is forbidden after \"" + m_end + "\".");
             sound = false;
         }

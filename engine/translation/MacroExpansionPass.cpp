@@ -78,7 +78,7 @@ public:
             if (it->rowTranslationMark != 0 || it->instructionFieldProcessed != 1) {
                 continue;
             }
-            const std::string word = operationWord(it->instructionField);
+            const std::string word = operationWord(it->instructionField());
             if (!isCandidateName(word, m_maxLength)) {
                 continue;
             }
@@ -147,7 +147,7 @@ private:
             // The call's label names the first line of the expansion.
             Line carrier = *call;
             carrier.instructionFieldProcessed = 0;
-            carrier.instructionField = {};
+            carrier.clearInstructionField();
             carrier.mnemonicRowType = Line::EmptyRow;
             carrier.rowTranslationMark = 0;
             m_lines.insert(next, std::move(carrier));
@@ -156,12 +156,14 @@ private:
         macro.nameAutomaticLabels(static_cast<unsigned>(expansionNumber));
         for (const Line* body : macro.body()) {
             Line copy = *body;
-            copy.labelField = Line::keep(m_lineTexts, macro.expandedLabel(*body));
+            // The expansion's own label and instruction text, kept together as every line's.
+            const std::string label = macro.expandedLabel(*body);
             if (hasInstructionText(*body)) {
-                copy.instructionField = Line::keep(
-                    m_lineTexts,
-                    macro.expandedInstructionField(std::string(body->instructionField),
-                                                   m_stringQuoteMode));
+                copy.keepFields(m_lineTexts, label,
+                                macro.expandedInstructionField(
+                                    std::string(body->instructionField()), m_stringQuoteMode));
+            } else {
+                copy.keepFields(m_lineTexts, label, body->instructionField());
             }
             copy.macroRowIndex = body->originalRowIndex;
             copy.originalRowIndex = call->originalRowIndex;

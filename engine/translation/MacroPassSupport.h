@@ -17,11 +17,11 @@ inline bool startsWithMacroMark(std::string_view instructionField, const std::st
 }
 
 inline bool hasInstructionText(const ProgramLine& line) {
-    return !line.instructionField.empty() && line.instructionField != " ";
+    return !line.instructionField().empty() && line.instructionField() != " ";
 }
 
 inline bool hasLabelField(const ProgramLine& line) {
-    return !line.labelField.empty();
+    return !line.labelField().empty();
 }
 
 }  // namespace valtoris

@@ -1,18 +1,23 @@
 #include "translation/ProgramLine.h"
 
-#include "base/Diagnostics.h"
+#include <climits>
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <typeinfo>
 
-#include "vesk/check/FormatText.h"
-#include "base/ProcessorSyntax.h"
-#include "vesk/DefinitionContext.h"
 #include "base/CharClass.h"
-#include "vesk/interp/MachineCodePieces.h"
+#include "base/Diagnostics.h"
+#include "base/ProcessorSyntax.h"
 #include "translation/StringMask.h"
+#include "vesk/DefinitionContext.h"
+#include "vesk/check/FormatText.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {
+
+// The record of every line: its size is what a big program's memory grows by.
+static_assert(sizeof(void*) != 8 || sizeof(ProgramLine) <= 88, "a line record grew");
 
 namespace {
 
@@ -272,13 +277,34 @@ void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuot
     }
 }
 
-std::string_view ProgramLine::keep(std::pmr::memory_resource& texts, std::string_view text) {
-    if (text.empty()) {
-        return {};
+void ProgramLine::setAssemblyLine(std::string_view text) {
+    if (text.size() > UINT32_MAX) {
+        throw std::length_error("program line longer than 4 GiB");
     }
-    char* kept = static_cast<char*>(texts.allocate(text.size(), 1));
-    std::memcpy(kept, text.data(), text.size());
-    return {kept, text.size()};
+    m_rawText = text.data();
+    m_rawLength = static_cast<std::uint32_t>(text.size());
+}
+
+void ProgramLine::keepFields(std::pmr::memory_resource& texts, std::string_view label,
+                             std::string_view instruction) {
+    const std::size_t size = label.size() + instruction.size();
+    if (size > UINT32_MAX) {
+        throw std::length_error("program line longer than 4 GiB");
+    }
+    char* kept = nullptr;
+    if (size > 0) {
+        // Copied before the fields are set: either may view the line's own kept texts.
+        kept = static_cast<char*>(texts.allocate(size, 1));
+        if (!label.empty()) {
+            std::memcpy(kept, label.data(), label.size());
+        }
+        if (!instruction.empty()) {
+            std::memcpy(kept + label.size(), instruction.data(), instruction.size());
+        }
+    }
+    m_fieldTexts = kept;
+    m_labelLength = static_cast<std::uint32_t>(label.size());
+    m_instructionLength = static_cast<std::uint32_t>(instruction.size());
 }
 
 void ProgramLine::prepare(std::string_view text, std::uint16_t row,
@@ -289,7 +315,7 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     // error of older engines cannot arise here.
     const ProcessorSyntax& settings = definition.settings();
 
-    assemblyLine = text;
+    setAssemblyLine(text);
     originalRowIndex = row;
     macroRowIndex = 0;
 
@@ -299,24 +325,24 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
         foldCase(code, stringQuoteMode);
     }
 
+    // The label is split off the code here and kept with the instruction text at the end.
+    std::string label;
     if (code.empty() || isBlank(code[0])) {
-        labelField = {};
         labelFieldProcessed = 1;
         labelFieldType = EmptyLabel;
     } else {
         const std::size_t end = code.find_first_of(" \t");
         if (end == std::string::npos) {
-            labelField = keep(texts, code);
-            code.clear();
+            label.swap(code);
         } else {
-            labelField = keep(texts, std::string_view(code).substr(0, end));
+            label.assign(code, 0, end);
             code.erase(0, end);
         }
         labelFieldProcessed = 0;
         labelFieldType = NormalLabel;
     }
 
-    if (!labelField.empty() && !checkLabelWhenPrepared(settings)) {
+    if (!label.empty() && !checkLabelWhenPrepared(label, settings)) {
         code.clear();
     }
 
@@ -342,15 +368,15 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
 
     originRowMark = 0;
     machineCode.clear();
-    address = BinaryNumber();
-    startAddress = BinaryNumber();
-    instructionField = keep(texts, code);
+    m_address = CompactNumber();
+    m_startAddress = CompactNumber();
+    keepFields(texts, label, code);
 }
 
 // ---- Debugging ----
 
 void ProgramLine::dump(std::ostream& out) const {
-    out << "Assembly line=" << assemblyLine << '\n';
+    out << "Assembly line=" << assemblyLine() << '\n';
     out << "Original row index =" << originalRowIndex << '\n';
     out << "Macro row index=" << macroRowIndex << '\n';
     out << (labelFieldProcessed == 1 ? "Label field processed mark = Label Field Processed"
@@ -389,10 +415,10 @@ void ProgramLine::dump(std::ostream& out) const {
                                     : "Row translation mark = row NOT transleted")
         << '\n';
     out << "Machine code =" << machineCode << '\n';
-    out << "Address =" << address.toDecimal() << '\n';
-    out << "Start address =" << startAddress.toDecimal() << '\n';
-    out << "Label field =" << labelField << '\n';
-    out << "Instruction field=" << instructionField << '\n';
+    out << "Address =" << address().toDecimal() << '\n';
+    out << "Start address =" << startAddress().toDecimal() << '\n';
+    out << "Label field =" << labelField() << '\n';
+    out << "Instruction field=" << instructionField() << '\n';
 }
 
 }  // namespace valtoris

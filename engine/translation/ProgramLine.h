@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
+#include "translation/CompactNumber.h"
 #include "translation/PackedMachineCode.h"
 
 namespace valtoris {
@@ -61,9 +62,15 @@ public:
     using Pieces = std::vector<std::unique_ptr<MachineCodeBase>>;
 
     // A copy takes every field but no pieces (see PieceLevels).
-    ProgramLine() = default;
+    ProgramLine()
+        : labelFieldProcessed(0),
+          labelFieldType(EmptyLabel),
+          instructionFieldProcessed(1),
+          mnemonicRowType(InstructionRow),
+          rowTranslationMark(0),
+          outputMark(true) {}
     // A line that reports to `diagnostics` (prepare sets them too).
-    explicit ProgramLine(Diagnostics& diagnostics) : m_diagnostics(&diagnostics) {}
+    explicit ProgramLine(Diagnostics& diagnostics) : ProgramLine() { m_diagnostics = &diagnostics; }
     ~ProgramLine() = default;
     ProgramLine(const ProgramLine&) = default;
     ProgramLine& operator=(const ProgramLine&) = default;
@@ -80,10 +87,6 @@ public:
     void prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
                  DefinitionContext& definition, int stringQuoteMode,
                  std::pmr::memory_resource& texts);
-
-    // A copy of `text` in `texts`, for the label and instruction fields: one assembling's
-    // fields are kept one after another there instead of each line holding strings.
-    static std::string_view keep(std::pmr::memory_resource& texts, std::string_view text);
 
     // ---- Label name rules ----
 
@@ -182,36 +185,58 @@ public:
 
     void dump(std::ostream& out) const;
 
-    // ---- Data ----
+    // ---- Texts ----
 
     // The raw text as read: a view into the program text that the assembling keeps, which
     // spares every line a copy of its own.
-    std::string_view assemblyLine;
-    // Small types side by side keep the record of every line small: a program has at most
-    // 65,535 rows (a macro row is a row of the program), and the marks take a few values each.
-    std::uint16_t originalRowIndex = 1;
-    std::uint16_t macroRowIndex = 0;  // 0 for rows of the program file
-    int originRowMark = 0;  // 0 file row, -1 macro definition, else the expansion number
-    std::int8_t labelFieldProcessed = 0;  // 1: processed, or nothing to process
-    std::int8_t labelFieldType = EmptyLabel;
-    std::int8_t instructionFieldProcessed = 1;  // 0: processed, or empty
-    std::int8_t mnemonicRowType = InstructionRow;
-    std::int8_t rowTranslationMark = 0;  // 1: the assembly passes skip the row
-    bool outputMark = true;  // cleared for lines translated by a directive
-    PackedMachineCode machineCode;
-    BinaryNumber address;
-    BinaryNumber startAddress;
-    // The fields view texts that the assembling keeps (see keep()).
-    std::string_view labelField;
+    std::string_view assemblyLine() const { return {m_rawText, m_rawLength}; }
+    void setAssemblyLine(std::string_view text);
+    // The label field, as written.
+    std::string_view labelField() const { return {m_fieldTexts, m_labelLength}; }
     // The instruction text in its normalised shape: a leading space, single spaces outside
     // strings, and " " plus a line feed at the end; empty (or one space) for an empty row.
-    std::string_view instructionField;
+    std::string_view instructionField() const {
+        return {m_fieldTexts + m_labelLength, m_instructionLength};
+    }
+    // Both fields, copied one after the other into `texts`: one assembling's fields are kept
+    // there instead of each line holding strings, and one pointer finds both.
+    void keepFields(std::pmr::memory_resource& texts, std::string_view label,
+                    std::string_view instruction);
+    void clearInstructionField() { m_instructionLength = 0; }
+
+    // ---- Addresses ----
+
+    // The location counter at the end of the line's translation, and where it started.
+    BinaryNumber address() const { return m_address.value(); }
+    BinaryNumber startAddress() const { return m_startAddress.value(); }
+    // `store` keeps an address too long for the record; it must outlive the line (the
+    // assembling's texts do).
+    void setAddress(const BinaryNumber& value, std::pmr::memory_resource& store) {
+        m_address.assign(value, store);
+    }
+    void setStartAddress(const BinaryNumber& value, std::pmr::memory_resource& store) {
+        m_startAddress.assign(value, store);
+    }
+
+    // ---- Data ----
+    // Every line of a program has a record, so the record is laid out without gaps: pointers
+    // and words first, then lengths, rows and marks. A program has at most 65,535 rows (a
+    // macro row is a row of the program), and the marks take a few values each.
+
+    PackedMachineCode machineCode;
+
+private:
+    const char* m_rawText = nullptr;
+    const char* m_fieldTexts = nullptr;
+    CompactNumber m_address;
+    CompactNumber m_startAddress;
 
 private:
     // Leaves the code part of `code`: the text before the comment sign, or nothing after an
     // error of the line.
     void cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
-    bool checkLabelWhenPrepared(const ProcessorSyntax& settings) const;
+    // The label about to be kept as the label field.
+    bool checkLabelWhenPrepared(std::string_view label, const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.
     bool matchSignReplacement(const std::string& text, std::size_t& position,
                               const SignReplacement& sign, MatchState& state,
@@ -255,6 +280,22 @@ private:
 
     PieceLevels m_pieces;
     Diagnostics* m_diagnostics = nullptr;
+    // The rest of the record (see Data above).
+    std::uint32_t m_rawLength = 0;
+    std::uint32_t m_labelLength = 0;
+    std::uint32_t m_instructionLength = 0;
+
+public:
+    std::uint16_t originalRowIndex = 1;
+    std::uint16_t macroRowIndex = 0;  // 0 for rows of the program file
+    int originRowMark = 0;            // 0 file row, -1 macro definition, else the expansion number
+    // Bit fields take no default values before C++20: the constructors set them.
+    int labelFieldProcessed : 2;  // 1: processed, or nothing to process
+    int labelFieldType : 4;
+    int instructionFieldProcessed : 2;  // 0: processed, or empty
+    int mnemonicRowType : 4;
+    int rowTranslationMark : 2;  // 1: the assembly passes skip the row
+    bool outputMark : 1;         // cleared for lines translated by a directive
 };
 
 }  // namespace valtoris

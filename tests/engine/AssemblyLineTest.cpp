@@ -91,9 +91,9 @@ TEST_F(AssemblyLineTest, FieldsAndMarksOfPreparedLines) {
     for (const PreparedCase& c : cases) {
         console.clear();
         const Line line = prepared(c.text, c.mode);
-        EXPECT_EQ(line.assemblyLine, c.text) << c.name;
-        EXPECT_EQ(line.labelField, c.label) << c.name;
-        EXPECT_EQ(line.instructionField, c.instruction) << c.name;
+        EXPECT_EQ(line.assemblyLine(), c.text) << c.name;
+        EXPECT_EQ(line.labelField(), c.label) << c.name;
+        EXPECT_EQ(line.instructionField(), c.instruction) << c.name;
         EXPECT_EQ(line.labelFieldProcessed, c.labelProcessed) << c.name;
         EXPECT_EQ(line.labelFieldType, c.labelType) << c.name;
         EXPECT_EQ(line.instructionFieldProcessed, c.instructionProcessed) << c.name;
@@ -101,6 +101,66 @@ TEST_F(AssemblyLineTest, FieldsAndMarksOfPreparedLines) {
         EXPECT_EQ(line.rowTranslationMark, c.translated) << c.name;
         EXPECT_EQ(console.all, c.message) << c.name;
     }
+}
+
+// The two fields are kept one after the other: setting them again from views of the line's
+// own kept texts, or dropping the instruction, must leave every text as it should read.
+TEST_F(AssemblyLineTest, KeptFieldsReadBackAfterBeingKeptAgain) {
+    Line line = prepared("LOOP ADD R1", 0);
+    const Line copy = line;
+    line.keepFields(lineTexts, line.instructionField(), line.labelField());
+    EXPECT_EQ(line.labelField(), " ADD R1 \n");
+    EXPECT_EQ(line.instructionField(), "LOOP");
+    line.keepFields(lineTexts, line.instructionField().substr(1), line.labelField());
+    EXPECT_EQ(line.labelField(), "OOP");
+    EXPECT_EQ(line.instructionField(), " ADD R1 \n");
+    line.clearInstructionField();
+    EXPECT_EQ(line.labelField(), "OOP");
+    EXPECT_EQ(line.instructionField(), "");
+    line.keepFields(lineTexts, {}, {});
+    EXPECT_EQ(line.labelField(), "");
+    EXPECT_EQ(line.instructionField(), "");
+    // A copy made before keeps what it viewed.
+    EXPECT_EQ(copy.labelField(), "LOOP");
+    EXPECT_EQ(copy.instructionField(), " ADD R1 \n");
+    EXPECT_EQ(copy.assemblyLine(), "LOOP ADD R1");
+}
+
+// The marks are kept in a few bits each: every value the phases give them must read back.
+TEST_F(AssemblyLineTest, MarksHoldEveryValueTheyAreGiven) {
+    Line line(diagnostics);
+    for (int type : {Line::NormalLabel, Line::EmptyLabel, Line::MacroName, Line::AutomaticLabel,
+                     Line::ParameterLabel}) {
+        line.labelFieldType = type;
+        EXPECT_EQ(line.labelFieldType, type);
+    }
+    for (int type : {Line::EmptyRow, Line::InstructionRow, Line::MacroCallRow,
+                     Line::MacroExpansionEndRow, Line::MacroBeginRow, Line::MacroEndRow}) {
+        line.mnemonicRowType = type;
+        EXPECT_EQ(line.mnemonicRowType, type);
+    }
+    for (int mark : {0, 1}) {
+        line.labelFieldProcessed = mark;
+        line.instructionFieldProcessed = mark;
+        line.rowTranslationMark = mark;
+        line.outputMark = mark == 1;
+        EXPECT_EQ(line.labelFieldProcessed, mark);
+        EXPECT_EQ(line.instructionFieldProcessed, mark);
+        EXPECT_EQ(line.rowTranslationMark, mark);
+        EXPECT_EQ(line.outputMark, mark == 1);
+    }
+    for (int origin : {0, -1, 1, 70000}) {
+        line.originRowMark = origin;
+        EXPECT_EQ(line.originRowMark, origin);
+    }
+    // A new line starts as an instruction row with an empty label field, to be listed.
+    const Line fresh;
+    EXPECT_EQ(fresh.labelFieldType, Line::EmptyLabel);
+    EXPECT_EQ(fresh.mnemonicRowType, Line::InstructionRow);
+    EXPECT_EQ(fresh.instructionFieldProcessed, 1);
+    EXPECT_EQ(fresh.labelFieldProcessed, 0);
+    EXPECT_EQ(fresh.rowTranslationMark, 0);
+    EXPECT_TRUE(fresh.outputMark);
 }
 
 TEST_F(AssemblyLineTest, IgnoreCaseSparesTheStringsOfTheMode) {
@@ -116,8 +176,8 @@ TEST_F(AssemblyLineTest, IgnoreCaseSparesTheStringsOfTheMode) {
     };
     for (const auto& c : cases) {
         const Line line = prepared("loop add 'ab', \"cd\" ; comment", c.mode);
-        EXPECT_EQ(line.labelField, "LOOP") << c.mode;
-        EXPECT_EQ(line.instructionField, c.instruction) << c.mode;
+        EXPECT_EQ(line.labelField(), "LOOP") << c.mode;
+        EXPECT_EQ(line.instructionField(), c.instruction) << c.mode;
     }
     EXPECT_EQ(console.all, "");
 }
@@ -135,8 +195,8 @@ TEST_F(AssemblyLineTest, ErrorsNameTheLineRowAndCount) {
 TEST_F(AssemblyLineTest, OtherCommentSign) {
     settings().commentSign = '#';
     const Line line = prepared("L1 MOV A;B # rest", 0);
-    EXPECT_EQ(line.labelField, "L1");
-    EXPECT_EQ(line.instructionField, " MOV A;B \n");
+    EXPECT_EQ(line.labelField(), "L1");
+    EXPECT_EQ(line.instructionField(), " MOV A;B \n");
 }
 
 // Label rules when a line is prepared: without macros, and with a macro-begin keyword set.
@@ -174,10 +234,10 @@ TEST_F(AssemblyLineTest, LabelRulesWhenPrepared) {
         console.clear();
         settings().macroBegin = c.macros ? "MACRO" : "";
         const Line line = prepared(c.label + " NOP", 0);
-        EXPECT_EQ(line.labelField, c.label);
+        EXPECT_EQ(line.labelField(), c.label);
         EXPECT_EQ(console.all, c.message.empty() ? "" : errorAt1(c.message)) << c.label;
         // A refused label leaves the line without instruction.
-        EXPECT_EQ(line.instructionField, c.message.empty() ? " NOP \n" : "") << c.label;
+        EXPECT_EQ(line.instructionField(), c.message.empty() ? " NOP \n" : "") << c.label;
     }
 }
 
@@ -212,7 +272,7 @@ TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
     for (const auto& c : cases) {
         console.clear();
         Line line(diagnostics);
-        line.labelField = c.label;
+        line.keepFields(lineTexts, c.label, {});
         line.labelFieldType = c.type;
         line.originalRowIndex = 3;
         EXPECT_EQ(line.validateLabelNameLexicalAndLength(settings()), c.valid) << c.label;
@@ -223,7 +283,7 @@ TEST_F(AssemblyLineTest, FirstPassLabelRulesByLabelType) {
 
 TEST_F(AssemblyLineTest, MacroNameInTheFirstPassIsFatal) {
     Line line(diagnostics);
-    line.labelField = "M";
+    line.keepFields(lineTexts, "M", {});
     line.labelFieldType = Line::MacroName;
     EXPECT_THROW(line.validateLabelNameLexicalAndLength(settings()), AsmFatalError);
     EXPECT_EQ(console.all,
@@ -387,7 +447,7 @@ TEST_F(AssemblyLineTest, RemadePiecesKeepNothingOfTheirEarlierMatch) {
 TEST_F(AssemblyLineTest, DumpListsFieldsAndMarks) {
     Line line = prepared("LOOP ADD R1", 0, 4);
     line.machineCode = "0001";
-    line.address = BinaryNumber::fromInt(16);
+    line.setAddress(BinaryNumber::fromInt(16), lineTexts);
     std::ostringstream out;
     line.dump(out);
     EXPECT_EQ(out.str(),

@@ -103,11 +103,11 @@ TEST_F(AssemblyPassesTest, AForwardLabelIsFilledInByTheSecondPass) {
     // A placeholder of the right length, and the line left for the second pass.
     EXPECT_EQ(row(1).machineCode, "00000001#00000000");
     EXPECT_EQ(row(1).rowTranslationMark, 0);
-    EXPECT_EQ(row(3).address.toInt32(), 4);
+    EXPECT_EQ(row(3).address().toInt32(), 4);
     secondPass();
     EXPECT_EQ(row(1).machineCode, "00000001#00000100");
     EXPECT_EQ(row(1).rowTranslationMark, 1);
-    EXPECT_EQ(row(1).address.toInt32(), 0);
+    EXPECT_EQ(row(1).address().toInt32(), 0);
     EXPECT_EQ(console.all, "");
 }
 
@@ -115,13 +115,13 @@ TEST_F(AssemblyPassesTest, AnOriginDirectiveMovesTheCounterAndItsLabel) {
     ASSERT_EQ(assemble("HERE ORG 16\n  DB 7\n  NOP\n"), "");
     EXPECT_EQ(label("HERE"), 16);
     EXPECT_EQ(row(1).machineCode, "");
-    EXPECT_EQ(row(2).address.toInt32(), 16);
+    EXPECT_EQ(row(2).address().toInt32(), 16);
     EXPECT_EQ(row(2).machineCode, "00000111");
     // Directives are marked in the listing; instructions are not.
     EXPECT_FALSE(row(2).outputMark);
     EXPECT_TRUE(row(3).outputMark);
     // The instruction after the directive was aligned to 18.
-    EXPECT_EQ(row(3).address.toInt32(), 18);
+    EXPECT_EQ(row(3).address().toInt32(), 18);
 }
 
 TEST_F(AssemblyPassesTest, MovingTheCounterBackwardsIsFatal) {
@@ -133,15 +133,15 @@ TEST_F(AssemblyPassesTest, MovingTheCounterBackwardsIsFatal) {
 
 TEST_F(AssemblyPassesTest, AlignmentMovesInstructionsAndTheLabelAloneBeforeThem) {
     ASSERT_EQ(assemble("  DB 1\nFIRST\nSECOND\n  NOP\n  DB 2\n  DB 3\nTHIRD NOP\n"), "");
-    EXPECT_EQ(row(4).startAddress.toInt32(), 2);
-    EXPECT_EQ(row(4).address.toInt32(), 2);
+    EXPECT_EQ(row(4).startAddress().toInt32(), 2);
+    EXPECT_EQ(row(4).address().toInt32(), 2);
     EXPECT_EQ(label("SECOND"), 2);
     EXPECT_EQ(label("FIRST"), 1);  // only the nearest label alone follows
     // Directives are not aligned; the labelled instruction after them is, label and all.
-    EXPECT_EQ(row(5).address.toInt32(), 3);
-    EXPECT_EQ(row(6).address.toInt32(), 4);
+    EXPECT_EQ(row(5).address().toInt32(), 3);
+    EXPECT_EQ(row(6).address().toInt32(), 4);
     EXPECT_EQ(label("THIRD"), 6);
-    EXPECT_EQ(row(7).address.toInt32(), 6);
+    EXPECT_EQ(row(7).address().toInt32(), 6);
 }
 
 TEST_F(AssemblyPassesTest, TheCounterMustStayBelowTheAddressSpace) {
@@ -186,7 +186,7 @@ TEST_F(AssemblyPassesTest, TemplatesMustGiveWholeWords) {
     console.clear();
     EXPECT_EQ(assemble("  MARKS\n  DB 5\n"), "");
     EXPECT_EQ(row(1).machineCode, "00000001#00000010");
-    EXPECT_EQ(row(2).address.toDecimal(), "2");
+    EXPECT_EQ(row(2).address().toDecimal(), "2");
     for (const char* line : {"  SHORTINSIDE\n", "  LONGLAST\n"}) {
         current.reset();
         console.clear();

@@ -31,7 +31,7 @@ protected:
             Line line(diagnostics);
             line.originalRowIndex = static_cast<std::uint16_t>(r.row);
             line.macroRowIndex = static_cast<std::uint16_t>(r.macroRow);
-            line.labelField = Line::keep(lineTexts, r.label);
+            line.keepFields(lineTexts, r.label, {});
             line.labelFieldType = r.label.empty() ? Line::EmptyLabel : Line::NormalLabel;
             line.mnemonicRowType = r.type;
             assembler.lines().push_back(line);
@@ -123,7 +123,7 @@ TEST_F(LineWalksTest, LineFoundAfterTheListGrew) {
 
 TEST_F(LineWalksTest, MovingTheLabelOfALineWithoutEntryIsFatal) {
     Assembler& assembler = build({{1, 0, "", Line::InstructionRow}});
-    assembler.lines().front().labelField = "LOST";
+    assembler.lines().front().keepFields(lineTexts, "LOST", {});
     assembler.lines().front().labelFieldType = Line::NormalLabel;
     EXPECT_THROW(assembler.registerLocationCounterMove(1, 0, n(4)), AsmFatalError);
     EXPECT_EQ(console.all,

@@ -106,9 +106,10 @@ protected:
     std::vector<Row> rows() {
         std::vector<Row> result;
         for (const Line& line : lines()) {
-            result.push_back({line.originalRowIndex, line.macroRowIndex,
-                              line.mnemonicRowType, line.originRowMark, line.rowTranslationMark,
-                              std::string(line.labelField), std::string(line.instructionField)});
+            result.push_back({line.originalRowIndex, line.macroRowIndex, line.mnemonicRowType,
+                              line.originRowMark, line.rowTranslationMark,
+                              std::string(line.labelField()),
+                              std::string(line.instructionField())});
         }
         return result;
     }
@@ -732,7 +733,7 @@ TEST_F(MacroTest, ExpansionsEndAtTheCountBound) {
     EXPECT_EQ(countRows(Line::MacroExpansionEndRow), kMaxMacroExpansions);
     // The last expansion made is number 65535, the last copy of M15's body.
     const auto last = std::find_if(lines().rbegin(), lines().rend(),
-                                   [](const Line& l) { return l.labelField == "__L_65535"; });
+                                   [](const Line& l) { return l.labelField() == "__L_65535"; });
     ASSERT_NE(last, lines().rend());
     EXPECT_EQ(last->originRowMark, 65535);
     EXPECT_EQ(last->originalRowIndex, 64);

@@ -53,9 +53,9 @@ protected:
             ProgramLine line(diagnostics);
             line.originalRowIndex = static_cast<std::uint16_t>(listed.row);
             line.macroRowIndex = static_cast<std::uint16_t>(listed.macroRow);
-            line.assemblyLine = listed.text;
+            line.setAssemblyLine(listed.text);
             line.machineCode = listed.machineCode;
-            line.address = BinaryNumber::fromInt(listed.address);
+            line.setAddress(BinaryNumber::fromInt(listed.address), lineTexts);
             line.outputMark = listed.outputMark;
             line.mnemonicRowType = listed.rowType;
             assembler.lines().push_back(line);

@@ -23,7 +23,8 @@ protected:
     static std::vector<std::string> texts(Assembler& assembler) {
         std::vector<std::string> result;
         for (const ProgramLine& line : assembler.lines()) {
-            result.push_back(std::to_string(line.originalRowIndex) + ":" + std::string(line.assemblyLine));
+            result.push_back(std::to_string(line.originalRowIndex) + ":" +
+                             std::string(line.assemblyLine()));
         }
         return result;
     }
@@ -55,11 +56,11 @@ TEST_F(ProgramReaderTest, RecordsArePreparedLines) {
     Assembler& assembler = load("START NOP\r\n\tADD  R1 ; one\r\n");
     ASSERT_EQ(assembler.lines().size(), 3u);
     auto line = assembler.lines().begin();
-    EXPECT_EQ(line->labelField, "START");
-    EXPECT_EQ(line->instructionField, " NOP \n");
+    EXPECT_EQ(line->labelField(), "START");
+    EXPECT_EQ(line->instructionField(), " NOP \n");
     ++line;
-    EXPECT_EQ(line->labelField, "");
-    EXPECT_EQ(line->instructionField, " ADD R1 \n");
+    EXPECT_EQ(line->labelField(), "");
+    EXPECT_EQ(line->instructionField(), " ADD R1 \n");
     ++line;
     // The empty last record is an empty instruction row, already done.
     EXPECT_EQ(line->mnemonicRowType, ProgramLine::EmptyRow);
@@ -77,7 +78,7 @@ TEST_F(ProgramReaderTest, StringQuoteModeComesFromTheDefinition) {
     parseDefinition("init {}\nstrings { singleQuoted text; }\ninstructions { \"NOP\" = 0 }");
     Assembler& assembler = load(" DB 'a;b' ; c\n");
     EXPECT_EQ(assembler.stringQuoteMode(), 1);
-    EXPECT_EQ(assembler.lines().front().instructionField, " DB 'a;b' \n");
+    EXPECT_EQ(assembler.lines().front().instructionField(), " DB 'a;b' \n");
 }
 
 TEST_F(ProgramReaderTest, ErrorInOneLineStillReadsTheRest) {
@@ -93,7 +94,7 @@ TEST_F(ProgramReaderTest, ErrorInOneLineStillReadsTheRest) {
               "comments)!\n");
     ASSERT_EQ(assembler.lines().size(), 10u);
     EXPECT_EQ(assembler.lines().back().originalRowIndex, 10);
-    EXPECT_EQ(std::next(assembler.lines().begin(), 7)->instructionField, " NOP \n");
+    EXPECT_EQ(std::next(assembler.lines().begin(), 7)->instructionField(), " NOP \n");
     // The counter is the definition's built-in errorCounter.
     EXPECT_EQ(definition->builtIns()->errorCounter.toInt32(), 1);
 }

@@ -59,7 +59,7 @@ protected:
     Outcome run(Kind kind, const Replacement& declaration, const std::string& operand,
                 bool report = true) {
         fieldText = " " + operand + " \n";
-        line.instructionField = fieldText;
+        line.keepFields(lineTexts, {}, fieldText);
         line.resetPieceLevels();
         console.clear();
         counter = BinaryNumber();
