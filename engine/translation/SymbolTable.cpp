@@ -1,5 +1,10 @@
 #include "translation/SymbolTable.h"
 
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
 #include "base/Diagnostics.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -227,27 +232,81 @@ bool Symbol::enterLabelIfValid(const std::string& name,
 
 // ---- The table ----
 
-Symbol* SymbolTable::find(std::string_view name) {
-    const auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : found->second;
+namespace {
+
+// The index is grown before it is three quarters full: linear probing then stays at a few
+// probes on average, and eight slots share a cache line, so an empty run is found quickly.
+constexpr std::size_t kLoadNumerator = 3;
+constexpr std::size_t kLoadDenominator = 4;
+constexpr std::size_t kFirstSlotCount = 64;
+
+std::uint32_t hashOf(std::string_view name) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace
+
+std::size_t SymbolTable::slotOf(std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.position == 0 ||
+            (slot.hash == hash && m_entries[slot.position - 1].name() == name)) {
+            return i;
+        }
+    }
+}
+
+void SymbolTable::grow() {
+    std::vector<Slot> old(m_slots.empty() ? kFirstSlotCount : m_slots.size() * 2);
+    old.swap(m_slots);
+    // The names of the index are all different, so each goes to the first free slot.
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position != 0) {
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].position != 0) {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = slot;
+        }
+    }
 }
 
 const Symbol* SymbolTable::find(std::string_view name) const {
-    const auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : found->second;
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const Slot& slot = m_slots[slotOf(name, hashOf(name))];
+    return slot.position == 0 ? nullptr : &m_entries[slot.position - 1];
+}
+
+Symbol* SymbolTable::find(std::string_view name) {
+    return const_cast<Symbol*>(std::as_const(*this).find(name));
 }
 
 Symbol& SymbolTable::append(Symbol entry) {
+    if (m_entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("SymbolTable::append: too many entries");
+    }
+    if ((m_entries.size() + 1) * kLoadDenominator > m_slots.size() * kLoadNumerator) {
+        grow();
+    }
     m_entries.push_back(std::move(entry));
     Symbol& stored = m_entries.back();
-    // Lookups find the first entry of a name, so a later one never replaces it in the index.
-    m_index.emplace(stored.name(), &stored);
+    const std::uint32_t hash = hashOf(stored.name());
+    Slot& slot = m_slots[slotOf(stored.name(), hash)];
+    // Lookups find the first entry of a name, so a later one never takes its place.
+    if (slot.position == 0) {
+        slot = {hash, static_cast<std::uint32_t>(m_entries.size())};
+    }
     return stored;
 }
 
 void SymbolTable::clear() {
-    m_index.clear();
     m_entries.clear();
+    std::vector<Slot>().swap(m_slots);
 }
 
 bool SymbolTable::registerMacroReplacement(const std::string& name,

@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/BinaryNumber.h"
 
@@ -105,13 +106,6 @@ private:
 // so that lookups stay fast in big programs. Entries are never removed and never move.
 class SymbolTable {
 public:
-    SymbolTable() = default;
-    // The index views the names of the entries, so a copy would view another table's names.
-    SymbolTable(const SymbolTable&) = delete;
-    SymbolTable& operator=(const SymbolTable&) = delete;
-    SymbolTable(SymbolTable&&) = default;
-    SymbolTable& operator=(SymbolTable&&) = default;
-
     // The first entry of that name, or null.
     Symbol* find(std::string_view name);
     const Symbol* find(std::string_view name) const;
@@ -121,8 +115,8 @@ public:
     bool empty() const { return m_entries.empty(); }
     void clear();
 
-    std::list<Symbol>::const_iterator begin() const { return m_entries.begin(); }
-    std::list<Symbol>::const_iterator end() const { return m_entries.end(); }
+    std::deque<Symbol>::const_iterator begin() const { return m_entries.begin(); }
+    std::deque<Symbol>::const_iterator end() const { return m_entries.end(); }
 
     // Enters the name of a macro replacement (first macro pass), checked against the
     // macro-parameter prefix, the macros already entered and the reserved words; the row
@@ -132,9 +126,21 @@ public:
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:
-    std::list<Symbol> m_entries;
-    // Keyed by views of the entries' own names, which never move.
-    std::unordered_map<std::string_view, Symbol*> m_index;
+    // One place of the index: part of the name's hash, so that most probes never read an
+    // entry, and the entry's position plus one (0: free).
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t position = 0;
+    };
+
+    std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
+    void grow();
+
+    // A deque appends without moving the entries and without a node for each.
+    std::deque<Symbol> m_entries;
+    // Open addressing with linear probing over a power-of-two number of slots. Only the first
+    // entry of a name is indexed. Positions, not pointers, so a moved table stays valid.
+    std::vector<Slot> m_slots;
 };
 
 }  // namespace valtoris
