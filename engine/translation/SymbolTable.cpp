@@ -1,8 +1,6 @@
 #include "translation/SymbolTable.h"
 
 #include <functional>
-#include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "base/Diagnostics.h"
@@ -234,25 +232,26 @@ bool Symbol::enterLabelIfValid(const std::string& name,
 
 namespace {
 
-// The index is grown before it is three quarters full: linear probing then stays at a few
-// probes on average, and eight slots share a cache line, so an empty run is found quickly.
+// The index is grown before it is three quarters full: linear probing then stays at about two
+// probes for a name that is there and a handful for one that is not, compared by hash within
+// a cache line or two; a lower load would double the slots for little gain.
 constexpr std::size_t kLoadNumerator = 3;
 constexpr std::size_t kLoadDenominator = 4;
 constexpr std::size_t kFirstSlotCount = 64;
 
-std::uint32_t hashOf(std::string_view name) {
-    const std::uint64_t hash = std::hash<std::string_view>{}(name);
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+std::size_t hashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
 }
 
 }  // namespace
 
-std::size_t SymbolTable::slotOf(std::string_view name, std::uint32_t hash) const {
+// Inlined: the passes look a name up on most lines.
+[[gnu::always_inline]] inline std::size_t SymbolTable::slotOf(std::string_view name,
+                                                              std::size_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
-        if (slot.position == 0 ||
-            (slot.hash == hash && m_entries[slot.position - 1].name() == name)) {
+        if (!slot.entry || (slot.hash == hash && slot.entry->name() == name)) {
             return i;
         }
     }
@@ -264,9 +263,9 @@ void SymbolTable::grow() {
     // The names of the index are all different, so each goes to the first free slot.
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.position != 0) {
+        if (slot.entry) {
             std::size_t i = slot.hash & mask;
-            while (m_slots[i].position != 0) {
+            while (m_slots[i].entry) {
                 i = (i + 1) & mask;
             }
             m_slots[i] = slot;
@@ -278,28 +277,25 @@ const Symbol* SymbolTable::find(std::string_view name) const {
     if (m_slots.empty()) {
         return nullptr;
     }
-    const Slot& slot = m_slots[slotOf(name, hashOf(name))];
-    return slot.position == 0 ? nullptr : &m_entries[slot.position - 1];
+    return m_slots[slotOf(name, hashOf(name))].entry;
 }
 
 Symbol* SymbolTable::find(std::string_view name) {
+    // The entries are the table's own; the index holds them const for the const lookup.
     return const_cast<Symbol*>(std::as_const(*this).find(name));
 }
 
 Symbol& SymbolTable::append(Symbol entry) {
-    if (m_entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("SymbolTable::append: too many entries");
-    }
     if ((m_entries.size() + 1) * kLoadDenominator > m_slots.size() * kLoadNumerator) {
         grow();
     }
     m_entries.push_back(std::move(entry));
     Symbol& stored = m_entries.back();
-    const std::uint32_t hash = hashOf(stored.name());
+    const std::size_t hash = hashOf(stored.name());
     Slot& slot = m_slots[slotOf(stored.name(), hash)];
     // Lookups find the first entry of a name, so a later one never takes its place.
-    if (slot.position == 0) {
-        slot = {hash, static_cast<std::uint32_t>(m_entries.size())};
+    if (!slot.entry) {
+        slot = {&stored, hash};
     }
     return stored;
 }

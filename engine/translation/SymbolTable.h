@@ -106,6 +106,14 @@ private:
 // so that lookups stay fast in big programs. Entries are never removed and never move.
 class SymbolTable {
 public:
+    SymbolTable() = default;
+    // The index points into the entries, so a copy would point into another table.
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+    // A moved deque keeps its entries where they are, so the index stays right.
+    SymbolTable(SymbolTable&&) = default;
+    SymbolTable& operator=(SymbolTable&&) = default;
+
     // The first entry of that name, or null.
     Symbol* find(std::string_view name);
     const Symbol* find(std::string_view name) const;
@@ -126,20 +134,21 @@ public:
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:
-    // One place of the index: part of the name's hash, so that most probes never read an
-    // entry, and the entry's position plus one (0: free).
+    // One place of the index: the entry (null: free) and its name's hash, so that most probes
+    // never read an entry and growing never hashes again.
     struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t position = 0;
+        const Symbol* entry = nullptr;
+        std::size_t hash = 0;
     };
 
-    std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
+    // The slot that indexes `name`, or the free slot where it would go.
+    std::size_t slotOf(std::string_view name, std::size_t hash) const;
     void grow();
 
     // A deque appends without moving the entries and without a node for each.
     std::deque<Symbol> m_entries;
     // Open addressing with linear probing over a power-of-two number of slots. Only the first
-    // entry of a name is indexed. Positions, not pointers, so a moved table stays valid.
+    // entry of a name is indexed.
     std::vector<Slot> m_slots;
 };
 
