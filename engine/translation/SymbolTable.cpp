@@ -1,5 +1,8 @@
 #include "translation/SymbolTable.h"
 
+#include <functional>
+#include <utility>
+
 #include "base/Diagnostics.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -227,27 +230,79 @@ bool Symbol::enterLabelIfValid(const std::string& name,
 
 // ---- The table ----
 
-Symbol* SymbolTable::find(std::string_view name) {
-    const auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : found->second;
+namespace {
+
+// The index is grown before it is three quarters full: linear probing then stays at about two
+// probes for a name that is there and a handful for one that is not, compared by hash within
+// a cache line or two; a lower load would double the slots for little gain.
+constexpr std::size_t kLoadNumerator = 3;
+constexpr std::size_t kLoadDenominator = 4;
+constexpr std::size_t kFirstSlotCount = 64;
+
+std::size_t hashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+}  // namespace
+
+// Inlined: the passes look a name up on most lines.
+[[gnu::always_inline]] inline std::size_t SymbolTable::slotOf(std::string_view name,
+                                                              std::size_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.entry || (slot.hash == hash && slot.entry->name() == name)) {
+            return i;
+        }
+    }
+}
+
+void SymbolTable::grow() {
+    std::vector<Slot> old(m_slots.empty() ? kFirstSlotCount : m_slots.size() * 2);
+    old.swap(m_slots);
+    // The names of the index are all different, so each goes to the first free slot.
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry) {
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].entry) {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = slot;
+        }
+    }
 }
 
 const Symbol* SymbolTable::find(std::string_view name) const {
-    const auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : found->second;
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    return m_slots[slotOf(name, hashOf(name))].entry;
+}
+
+Symbol* SymbolTable::find(std::string_view name) {
+    // The entries are the table's own; the index holds them const for the const lookup.
+    return const_cast<Symbol*>(std::as_const(*this).find(name));
 }
 
 Symbol& SymbolTable::append(Symbol entry) {
+    if ((m_entries.size() + 1) * kLoadDenominator > m_slots.size() * kLoadNumerator) {
+        grow();
+    }
     m_entries.push_back(std::move(entry));
     Symbol& stored = m_entries.back();
-    // Lookups find the first entry of a name, so a later one never replaces it in the index.
-    m_index.emplace(stored.name(), &stored);
+    const std::size_t hash = hashOf(stored.name());
+    Slot& slot = m_slots[slotOf(stored.name(), hash)];
+    // Lookups find the first entry of a name, so a later one never takes its place.
+    if (!slot.entry) {
+        slot = {&stored, hash};
+    }
     return stored;
 }
 
 void SymbolTable::clear() {
-    m_index.clear();
     m_entries.clear();
+    std::vector<Slot>().swap(m_slots);
 }
 
 bool SymbolTable::registerMacroReplacement(const std::string& name,

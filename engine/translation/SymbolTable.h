@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/BinaryNumber.h"
 
@@ -106,9 +107,10 @@ private:
 class SymbolTable {
 public:
     SymbolTable() = default;
-    // The index views the names of the entries, so a copy would view another table's names.
+    // The index points into the entries, so a copy would point into another table.
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
+    // A moved deque keeps its entries where they are, so the index stays right.
     SymbolTable(SymbolTable&&) = default;
     SymbolTable& operator=(SymbolTable&&) = default;
 
@@ -121,8 +123,8 @@ public:
     bool empty() const { return m_entries.empty(); }
     void clear();
 
-    std::list<Symbol>::const_iterator begin() const { return m_entries.begin(); }
-    std::list<Symbol>::const_iterator end() const { return m_entries.end(); }
+    std::deque<Symbol>::const_iterator begin() const { return m_entries.begin(); }
+    std::deque<Symbol>::const_iterator end() const { return m_entries.end(); }
 
     // Enters the name of a macro replacement (first macro pass), checked against the
     // macro-parameter prefix, the macros already entered and the reserved words; the row
@@ -132,9 +134,22 @@ public:
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:
-    std::list<Symbol> m_entries;
-    // Keyed by views of the entries' own names, which never move.
-    std::unordered_map<std::string_view, Symbol*> m_index;
+    // One place of the index: the entry (null: free) and its name's hash, so that most probes
+    // never read an entry and growing never hashes again.
+    struct Slot {
+        const Symbol* entry = nullptr;
+        std::size_t hash = 0;
+    };
+
+    // The slot that indexes `name`, or the free slot where it would go.
+    std::size_t slotOf(std::string_view name, std::size_t hash) const;
+    void grow();
+
+    // A deque appends without moving the entries and without a node for each.
+    std::deque<Symbol> m_entries;
+    // Open addressing with linear probing over a power-of-two number of slots. Only the first
+    // entry of a name is indexed.
+    std::vector<Slot> m_slots;
 };
 
 }  // namespace valtoris

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
@@ -313,6 +315,65 @@ TEST_F(SymbolTableTest, KeywordsByFirstCharacterFindTheGroupsOfTryingAll) {
         }
     }
     EXPECT_EQ(console.all, "");
+}
+
+// The index grows many times over a big table: every name still finds its own entry, whose
+// address never changed; a name entered again later (also after growth) leaves the first
+// entry in charge; names that are not entered, also prefixes and near misses, are not found.
+// A moved table and a cleared, refilled one answer the same way.
+TEST(SymbolTableIndexTest, FirstEntriesStayFoundAcrossGrowthMoveAndClear) {
+    const auto nameOf = [](int i) {
+        // Short names and long ones (past the string's inline buffer) with a common stem.
+        return i % 3 == 0 ? "a_rather_long_label_name_sharing_a_stem_" + std::to_string(i)
+                          : "L" + std::to_string(i);
+    };
+    constexpr int kCount = 3000;
+    const auto fill = [&](SymbolTable& table, std::vector<const Symbol*>& firsts) {
+        firsts.clear();
+        for (int i = 0; i < kCount; ++i) {
+            firsts.push_back(&table.append(
+                Symbol(nameOf(i), Symbol::OrdinaryLabel, 0, BinaryNumber::fromInt(i))));
+            if (i % 7 == 0) {
+                // A later entry of an earlier name, at every size the index passes through.
+                table.append(Symbol(nameOf(i / 2), Symbol::ParameterLabel, 1,
+                                    BinaryNumber::fromInt(-1)));
+            }
+        }
+    };
+    const auto check = [&](const SymbolTable& table, const std::vector<const Symbol*>& firsts) {
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(kCount + (kCount + 6) / 7));
+        for (int i = 0; i < kCount; ++i) {
+            const Symbol* found = table.find(nameOf(i));
+            ASSERT_EQ(found, firsts[i]) << nameOf(i);
+            EXPECT_EQ(found->name(), nameOf(i));
+            EXPECT_EQ(found->type(), Symbol::OrdinaryLabel) << nameOf(i);
+            EXPECT_EQ(found->value().toInt32(), i) << nameOf(i);
+        }
+        for (const std::string& missing :
+             {std::string("L"), std::string(), std::string("L3000"), std::string("L01"),
+              std::string("l1"), nameOf(3).substr(0, 20), nameOf(3) + "x"}) {
+            EXPECT_EQ(table.find(missing), nullptr) << missing;
+        }
+        // Iteration keeps the order of appending.
+        auto entry = table.begin();
+        EXPECT_EQ(&*entry, firsts[0]);
+        EXPECT_EQ((++entry)->type(), Symbol::ParameterLabel);  // nameOf(0) again
+        EXPECT_EQ(&*++entry, firsts[1]);
+    };
+
+    SymbolTable table;
+    std::vector<const Symbol*> firsts;
+    fill(table, firsts);
+    check(table, firsts);
+
+    SymbolTable moved = std::move(table);
+    check(moved, firsts);
+
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.find(nameOf(1)), nullptr);
+    fill(moved, firsts);
+    check(moved, firsts);
 }
 
 }  // namespace
