@@ -462,6 +462,12 @@ std::string BinaryNumber::toDecimal() const {
 }
 
 std::string BinaryNumber::toBase(int base, int bitWidth) const {
+    std::string text;
+    appendBase(text, base, bitWidth);
+    return text;
+}
+
+void BinaryNumber::appendBase(std::string& out, int base, int bitWidth) const {
     int bitsPerDigit = 0;
     switch (base) {
         case 2:
@@ -478,40 +484,44 @@ std::string BinaryNumber::toBase(int base, int bitWidth) const {
                                         std::to_string(base));
     }
     const size_t group = static_cast<size_t>(bitsPerDigit);
+    const size_t wanted = bitWidth > 0 ? (static_cast<size_t>(bitWidth) + group - 1) / group : 0;
     static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
     if (isSmall()) {
         // Every listing address comes here: digit by digit from the machine integer, lowest
-        // first, without spelling out the bits.
+        // first into the end of a buffer, without spelling out the bits.
         uint64_t u = static_cast<uint64_t>(m_small);
         if (m_length < 64)
             u &= (uint64_t{1} << m_length) - 1;
         char digits[64];
-        size_t n = 0;
+        char* const end = digits + sizeof digits;
+        char* first = end;
         do {
-            digits[n++] = kDigits[u & static_cast<uint64_t>(base - 1)];
+            *--first = kDigits[u & static_cast<uint64_t>(base - 1)];
             u >>= group;
         } while (u != 0);
-        text.assign(std::make_reverse_iterator(digits + n), std::make_reverse_iterator(digits));
-    } else {
-        const std::string& own = wide();
-        const size_t padded = (own.size() + group - 1) / group * group;
-        const size_t padding = padded - own.size();
-        auto bitOf = [&](size_t i) { return i < padding ? 0 : own[i - padding] - '0'; };
-        for (size_t i = 0; i < padded; i += group) {
-            int d = 0;
-            for (size_t k = 0; k < group; ++k)
-                d = d * 2 + bitOf(i + k);
-            if (!text.empty() || d != 0)
-                text += kDigits[d];
-        }
-        if (text.empty())
-            text = "0";
+        const auto count = static_cast<size_t>(end - first);
+        if (count < wanted)
+            out.append(wanted - count, '0');
+        out.append(first, end);
+        return;
     }
-    const size_t wanted = bitWidth > 0 ? (static_cast<size_t>(bitWidth) + group - 1) / group : 0;
+    const std::string& own = wide();
+    const size_t padded = (own.size() + group - 1) / group * group;
+    const size_t padding = padded - own.size();
+    auto bitOf = [&](size_t i) { return i < padding ? 0 : own[i - padding] - '0'; };
+    std::string text;
+    for (size_t i = 0; i < padded; i += group) {
+        int d = 0;
+        for (size_t k = 0; k < group; ++k)
+            d = d * 2 + bitOf(i + k);
+        if (!text.empty() || d != 0)
+            text += kDigits[d];
+    }
+    if (text.empty())
+        text = "0";
     if (text.size() < wanted)
-        text.insert(0, wanted - text.size(), '0');
-    return text;
+        out.append(wanted - text.size(), '0');
+    out += text;
 }
 
 BinaryNumber BinaryNumber::signExtended(size_t len) const {

@@ -88,6 +88,8 @@ public:
     // Base 2, 8 or 16, upper-case digits, left-padded with '0' to the digits `bitWidth` bits
     // need. The value is read as unsigned bits of its current length.
     std::string toBase(int base, int bitWidth) const;
+    // The same appended to `out`.
+    void appendBase(std::string& out, int base, int bitWidth) const;
 
     // The same number with the sign bit repeated on the left up to `len` bits (never shorter).
     BinaryNumber signExtended(size_t len) const;

@@ -25,10 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void appendDecimal(std::string& out, unsigned value) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+// "<row,macro row>" and a TAB, made in a buffer and appended once for every line.
+void appendRowPrefix(std::string& out, unsigned row, unsigned macroRow) {
+    char prefix[32];
+    char* const last = prefix + sizeof prefix;
+    char* next = prefix;
+    *next++ = '<';
+    next = std::to_chars(next, last, row).ptr;
+    *next++ = ',';
+    next = std::to_chars(next, last, macroRow).ptr;
+    *next++ = '>';
+    *next++ = '\t';
+    out.append(prefix, next);
 }
 
 void appendBlanks(std::string& out, long long count) {
@@ -44,13 +52,6 @@ void appendWordHex(std::string& out, const PackedMachineCode& code, std::size_t 
     const std::size_t wanted = static_cast<std::size_t>(std::max(0, digits));
     if (hexDigits < wanted) {
         out.append(wanted - hexDigits, '0');
-    }
-    if (size <= 64) {
-        const std::uint64_t value = code.wordValue(word);
-        for (std::size_t d = hexDigits; d-- > 0;) {
-            out += kDigits[(value >> (4 * d)) & 0xF];
-        }
-        return;
     }
     // The first digit takes the bits that the padding to whole digits leaves over.
     std::size_t bit = word * size;
@@ -71,12 +72,36 @@ std::size_t appendWords(std::string& out, const PackedMachineCode& code, std::si
                         std::size_t to, int digits) {
     const std::size_t before = out.size();
     const std::size_t count = code.wordCount();
-    for (std::size_t i = from; i < to; ++i) {
-        if (i > from) {
-            out += ' ';
+    const std::size_t hexDigits = (code.wordSize() + 3) / 4;
+    if (code.wordSize() > 64 || static_cast<std::size_t>(std::max(0, digits)) > hexDigits) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) {
+                out += ' ';
+            }
+            appendWordHex(out, code, count - 1 - i, digits);
         }
-        appendWordHex(out, code, count - 1 - i, digits);
+        return out.size() - before;
     }
+    // Words of up to 64 bits, which is every usual memory: the digits of several words go into
+    // a buffer that is appended when full, since this runs for every word of the listing.
+    static const char kDigits[] = "0123456789ABCDEF";
+    char buffer[256];
+    std::size_t used = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (used + hexDigits + 1 > sizeof buffer) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        if (i > from) {
+            buffer[used++] = ' ';
+        }
+        std::uint64_t value = code.wordValue(count - 1 - i);
+        for (std::size_t d = hexDigits; d-- > 0; value >>= 4) {
+            buffer[used + d] = kDigits[value & 0xF];
+        }
+        used += hexDigits;
+    }
+    out.append(buffer, used);
     return out.size() - before;
 }
 
@@ -173,11 +198,7 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();
         }
-        text += '<';
-        appendDecimal(text, line.originalRowIndex);
-        text += ',';
-        appendDecimal(text, line.macroRowIndex);
-        text += ">\t";
+        appendRowPrefix(text, line.originalRowIndex, line.macroRowIndex);
         if (line.mnemonicRowType == ProgramLine::MacroCallRow ||
             line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {
             text += line.mnemonicRowType == ProgramLine::MacroCallRow ? "MB" : "ME";
@@ -201,13 +222,14 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         const std::size_t wordCount = code.wordCount();
         const std::size_t perLine = static_cast<std::size_t>(wordsPerLine);
         const std::size_t first = std::min(wordCount, perLine);
-        const std::string address = line.address().toBase(16, addressWidth);
-        text += address;
+        const std::size_t addressStart = text.size();
+        line.address().appendBase(text, 16, addressWidth);
+        const std::size_t addressSize = text.size() - addressStart;
         text += line.outputMark ? ' ' : '!';
         text += ' ';
         const std::size_t firstWidth = appendWords(text, code, 0, first, wordDigits);
         text += ' ';
-        appendBlanks(text, codeColumn - 3 - static_cast<long long>(address.size()) -
+        appendBlanks(text, codeColumn - 3 - static_cast<long long>(addressSize) -
                                static_cast<long long>(firstWidth));
         text += ';';
         text += line.assemblyLine();
