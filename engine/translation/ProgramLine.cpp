@@ -25,19 +25,22 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-void foldCase(std::string& code, int stringQuoteMode) {
-    // Folding in place is safe for the walk: quotes and backslashes have no case.
-    StringWalk walk(code, stringQuoteMode);
+// Both take `inside(i)`, which tells whether character i belongs to a string; lines without
+// strings, most of them, are read without walking for strings at all.
+
+template <typename Inside>
+void foldCase(std::string& code, Inside inside) {
+    // Folding in place is safe for a walk: quotes and backslashes have no case.
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (!walk.inside(i)) {
+        if (!inside(i)) {
             code[i] = toUpperAscii(code[i]);
         }
     }
 }
 
 // TABs become spaces and runs of spaces one space, outside strings only.
-std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
-    StringWalk walk(code, stringQuoteMode);
+template <typename Inside>
+std::string normaliseWhiteSpace(const std::string& code, Inside inside) {
     // Written through a pointer into room made once: this runs for every character of every
     // line, and the result is never longer than the code. The room for two more characters
     // takes the blank and line feed that end an instruction field without growing again.
@@ -47,7 +50,7 @@ std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
     bool afterSpace = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
-        if (!walk.inside(i) && isBlank(c)) {
+        if (!inside(i) && isBlank(c)) {
             if (!afterSpace) {
                 *next++ = ' ';
             }
@@ -60,6 +63,8 @@ std::string normaliseWhiteSpace(const std::string& code, int stringQuoteMode) {
     out.resize(static_cast<std::size_t>(next - first));
     return out;
 }
+
+constexpr auto kNoStrings = [](std::size_t) { return false; };
 
 }  // namespace
 
@@ -231,24 +236,26 @@ void ProgramLine::reportWarning(const std::string& message) const {
 
 // ---- Preparation ----
 
-void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
+bool ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
     const bool singleQuotes = isStringQuote('\'', stringQuoteMode);
     const bool doubleQuotes = isStringQuote('"', stringQuoteMode);
     char open = 0;
+    bool strings = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (static_cast<unsigned char>(c) >= 128) {
             reportError("Non-ASCII characters cannot be used (except in comments)!");
             code.clear();
-            return;
+            return false;
         }
         if (open == 0) {
             if (c == commentSign) {
                 code.resize(i);
-                return;
+                return strings;
             }
             if ((c == '\'' && singleQuotes) || (c == '"' && doubleQuotes)) {
                 open = c;
+                strings = true;
             }
             continue;
         }
@@ -267,14 +274,16 @@ void ProgramLine::cutComment(std::string& code, char commentSign, int stringQuot
                     ? "String opened with single quote cannot be closed with double quote!"
                     : "String opened with double quote cannot be closed with single quote!");
             code.clear();
-            return;
+            return false;
         }
     }
     if (open != 0) {
         reportError(open == '\'' ? "String opened with single quote is not closed!"
                                  : "String opened with double quote is not closed!");
         code.clear();
+        return false;
     }
+    return strings;
 }
 
 void ProgramLine::setAssemblyLine(std::string_view text) {
@@ -320,9 +329,14 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     macroRowIndex = 0;
 
     std::string code(text);
-    cutComment(code, settings.commentSign, stringQuoteMode);
+    const bool strings = cutComment(code, settings.commentSign, stringQuoteMode);
     if (!code.empty() && settings.ignoreCase) {
-        foldCase(code, stringQuoteMode);
+        if (strings) {
+            StringWalk walk(code, stringQuoteMode);
+            foldCase(code, [&walk](std::size_t i) { return walk.inside(i); });
+        } else {
+            foldCase(code, kNoStrings);
+        }
     }
 
     // The label is split off the code here and kept with the instruction text at the end.
@@ -347,7 +361,12 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     }
 
     if (!code.empty()) {
-        code = normaliseWhiteSpace(code, stringQuoteMode);
+        if (strings) {
+            StringWalk walk(code, stringQuoteMode);
+            code = normaliseWhiteSpace(code, [&walk](std::size_t i) { return walk.inside(i); });
+        } else {
+            code = normaliseWhiteSpace(code, kNoStrings);
+        }
     }
 
     if (code.empty() || code == " ") {

@@ -233,8 +233,8 @@ private:
 
 private:
     // Leaves the code part of `code`: the text before the comment sign, or nothing after an
-    // error of the line.
-    void cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
+    // error of the line. True when a string opens in the part left.
+    bool cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
     // The label about to be kept as the label field.
     bool checkLabelWhenPrepared(std::string_view label, const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.
