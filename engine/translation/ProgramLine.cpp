@@ -1,5 +1,7 @@
 #include "translation/ProgramLine.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <ostream>
@@ -24,47 +26,6 @@ namespace {
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
-
-// Both take `inside(i)`, which tells whether character i belongs to a string; lines without
-// strings, most of them, are read without walking for strings at all.
-
-template <typename Inside>
-void foldCase(std::string& code, Inside inside) {
-    // Folding in place is safe for a walk: quotes and backslashes have no case.
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (!inside(i)) {
-            code[i] = toUpperAscii(code[i]);
-        }
-    }
-}
-
-// TABs become spaces and runs of spaces one space, outside strings only.
-template <typename Inside>
-std::string normaliseWhiteSpace(const std::string& code, Inside inside) {
-    // Written through a pointer into room made once: this runs for every character of every
-    // line, and the result is never longer than the code. The room for two more characters
-    // takes the blank and line feed that end an instruction field without growing again.
-    std::string out(code.size() + 2, '\0');
-    char* const first = out.data();
-    char* next = first;
-    bool afterSpace = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (!inside(i) && isBlank(c)) {
-            if (!afterSpace) {
-                *next++ = ' ';
-            }
-            afterSpace = true;
-            continue;
-        }
-        *next++ = c;
-        afterSpace = false;
-    }
-    out.resize(static_cast<std::size_t>(next - first));
-    return out;
-}
-
-constexpr auto kNoStrings = [](std::size_t) { return false; };
 
 }  // namespace
 
@@ -236,22 +197,21 @@ void ProgramLine::reportWarning(const std::string& message) const {
 
 // ---- Preparation ----
 
-bool ProgramLine::cutComment(std::string& code, char commentSign, int stringQuoteMode) const {
+std::size_t ProgramLine::codeLength(std::string_view code, char commentSign, int stringQuoteMode,
+                                    bool& strings) const {
     const bool singleQuotes = isStringQuote('\'', stringQuoteMode);
     const bool doubleQuotes = isStringQuote('"', stringQuoteMode);
     char open = 0;
-    bool strings = false;
+    strings = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (static_cast<unsigned char>(c) >= 128) {
             reportError("Non-ASCII characters cannot be used (except in comments)!");
-            code.clear();
-            return false;
+            return 0;
         }
         if (open == 0) {
             if (c == commentSign) {
-                code.resize(i);
-                return strings;
+                return i;
             }
             if ((c == '\'' && singleQuotes) || (c == '"' && doubleQuotes)) {
                 open = c;
@@ -273,17 +233,15 @@ bool ProgramLine::cutComment(std::string& code, char commentSign, int stringQuot
                 open == '\''
                     ? "String opened with single quote cannot be closed with double quote!"
                     : "String opened with double quote cannot be closed with single quote!");
-            code.clear();
-            return false;
+            return 0;
         }
     }
     if (open != 0) {
         reportError(open == '\'' ? "String opened with single quote is not closed!"
                                  : "String opened with double quote is not closed!");
-        code.clear();
-        return false;
+        return 0;
     }
-    return strings;
+    return code.size();
 }
 
 void ProgramLine::setAssemblyLine(std::string_view text) {
@@ -328,48 +286,65 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
     originalRowIndex = row;
     macroRowIndex = 0;
 
-    std::string code(text);
-    const bool strings = cutComment(code, settings.commentSign, stringQuoteMode);
-    if (!code.empty() && settings.ignoreCase) {
-        if (strings) {
-            StringWalk walk(code, stringQuoteMode);
-            foldCase(code, [&walk](std::size_t i) { return walk.inside(i); });
-        } else {
-            foldCase(code, kNoStrings);
-        }
-    }
-
-    // The label is split off the code here and kept with the instruction text at the end.
-    std::string label;
-    if (code.empty() || isBlank(code[0])) {
-        labelFieldProcessed = 1;
-        labelFieldType = EmptyLabel;
-    } else {
-        const std::size_t end = code.find_first_of(" \t");
-        if (end == std::string::npos) {
-            label.swap(code);
-        } else {
-            label.assign(code, 0, end);
-            code.erase(0, end);
-        }
+    bool strings = false;
+    const std::string_view code =
+        text.substr(0, codeLength(text, settings.commentSign, stringQuoteMode, strings));
+    // The label runs up to the first blank; the instruction text is the rest.
+    std::size_t labelEnd = 0;
+    if (!code.empty() && !isBlank(code[0])) {
+        labelEnd = std::min(code.find_first_of(" \t"), code.size());
         labelFieldProcessed = 0;
         labelFieldType = NormalLabel;
+    } else {
+        labelFieldProcessed = 1;
+        labelFieldType = EmptyLabel;
     }
 
-    if (!label.empty() && !checkLabelWhenPrepared(label, settings)) {
-        code.clear();
+    // Case is folded outside the strings of the whole code part, blanks are collapsed outside
+    // the strings of the instruction text read on its own. Most lines have no strings and are
+    // read without masks.
+    std::vector<bool> wholeStrings;
+    std::vector<bool> instructionStrings;
+    if (strings) {
+        wholeStrings = stringMask(code, stringQuoteMode);
+        instructionStrings = stringMask(code.substr(labelEnd), stringQuoteMode);
     }
+    const bool fold = settings.ignoreCase;
+    const auto folded = [&](std::size_t i) {
+        return fold && !(strings && wholeStrings[i]) ? toUpperAscii(code[i]) : code[i];
+    };
 
-    if (!code.empty()) {
-        if (strings) {
-            StringWalk walk(code, stringQuoteMode);
-            code = normaliseWhiteSpace(code, [&walk](std::size_t i) { return walk.inside(i); });
-        } else {
-            code = normaliseWhiteSpace(code, kNoStrings);
+    // Both fields are made in one buffer, the instruction text with room for its end, and kept
+    // together; the buffer is on the stack for all but very long lines.
+    std::array<char, 256> local;
+    std::unique_ptr<char[]> large;
+    char* const fields = code.size() + 2 <= local.size()
+                             ? local.data()
+                             : (large = std::make_unique<char[]>(code.size() + 2)).get();
+    for (std::size_t i = 0; i < labelEnd; ++i) {
+        fields[i] = folded(i);
+    }
+    const std::string_view label(fields, labelEnd);
+
+    char* const instruction = fields + labelEnd;
+    char* next = instruction;
+    if (label.empty() || checkLabelWhenPrepared(label, settings)) {
+        bool afterSpace = false;
+        for (std::size_t i = labelEnd; i < code.size(); ++i) {
+            if (isBlank(code[i]) && !(strings && instructionStrings[i - labelEnd])) {
+                if (!afterSpace) {
+                    *next++ = ' ';
+                }
+                afterSpace = true;
+                continue;
+            }
+            *next++ = folded(i);
+            afterSpace = false;
         }
     }
 
-    if (code.empty() || code == " ") {
+    const auto length = static_cast<std::size_t>(next - instruction);
+    if (length == 0 || (length == 1 && instruction[0] == ' ')) {
         instructionFieldProcessed = 0;
         mnemonicRowType = EmptyRow;
         // A row without label and without instruction is done.
@@ -379,17 +354,18 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row,
         mnemonicRowType = InstructionRow;
         rowTranslationMark = 0;
         // Format strings are compared against text of exactly this shape.
-        if (code.back() != ' ') {
-            code += ' ';
+        if (next[-1] != ' ') {
+            *next++ = ' ';
         }
-        code += '\n';
+        *next++ = '\n';
     }
 
     originRowMark = 0;
     machineCode.clear();
     m_address = CompactNumber();
     m_startAddress = CompactNumber();
-    keepFields(texts, label, code);
+    keepFields(texts, label,
+               std::string_view(instruction, static_cast<std::size_t>(next - instruction)));
 }
 
 // ---- Debugging ----

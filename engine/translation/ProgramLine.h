@@ -231,10 +231,10 @@ private:
     CompactNumber m_address;
     CompactNumber m_startAddress;
 
-private:
-    // Leaves the code part of `code`: the text before the comment sign, or nothing after an
-    // error of the line. True when a string opens in the part left.
-    bool cutComment(std::string& code, char commentSign, int stringQuoteMode) const;
+    // The length of the code part of `code`: the text before the comment sign, or nothing
+    // after an error of the line (reported). `strings` tells whether a string opens in it.
+    std::size_t codeLength(std::string_view code, char commentSign, int stringQuoteMode,
+                           bool& strings) const;
     // The label about to be kept as the label field.
     bool checkLabelWhenPrepared(std::string_view label, const ProcessorSyntax& settings) const;
     // The nested match of a sign replacement's alternatives, one piece level up.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace valtoris {
@@ -11,7 +11,7 @@ namespace valtoris {
 // quote, not escaped, closes it.
 
 // Whether the character at `pos` follows an odd number of backslashes.
-bool isEscaped(const std::string& text, std::size_t pos);
+bool isEscaped(std::string_view text, std::size_t pos);
 
 // Reads `text` from its first character on and tells, character by character, whether it
 // belongs to a string, delimiters included. Lines are read this way once each; a walk needs
@@ -19,7 +19,7 @@ bool isEscaped(const std::string& text, std::size_t pos);
 // or out of quotes and backslashes.
 class StringWalk {
 public:
-    StringWalk(const std::string& text, int stringQuoteMode);
+    StringWalk(std::string_view text, int stringQuoteMode);
 
     // Asked for 0, 1, 2, ... in turn. Inline: it runs for every character of every line.
     bool inside(std::size_t i) {
@@ -38,13 +38,13 @@ public:
     }
 
 private:
-    const std::string& m_text;
+    std::string_view m_text;
     bool m_singleQuotes;
     bool m_doubleQuotes;
     char m_open = 0;
 };
 
 // For every character of `text`: whether it belongs to a string, delimiters included.
-std::vector<bool> stringMask(const std::string& text, int stringQuoteMode);
+std::vector<bool> stringMask(std::string_view text, int stringQuoteMode);
 
 }  // namespace valtoris

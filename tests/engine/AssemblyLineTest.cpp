@@ -87,6 +87,9 @@ TEST_F(AssemblyLineTest, FieldsAndMarksOfPreparedLines) {
          errorAt1("String opened with single quote cannot be closed with double quote!")},
         {"single quote inside a double-quoted string", " DB \"a'b\"", 3, "", "", 1, 1, 0, 0, 1,
          errorAt1("String opened with double quote cannot be closed with single quote!")},
+        // Longer than the room that short lines are prepared in.
+        {"a very long line", "L  ADD\t" + std::string(300, 'R') + "  ,  'a  b' ; c", 1, "L",
+         " ADD " + std::string(300, 'R') + " , 'a  b' \n", 0, 0, 1, 1, 0, ""},
     };
     for (const PreparedCase& c : cases) {
         console.clear();
