@@ -19,7 +19,7 @@
 namespace valtoris {
 
 // The record of every line: its size is what a big program's memory grows by.
-static_assert(sizeof(void*) != 8 || sizeof(ProgramLine) <= 88, "a line record grew");
+static_assert(sizeof(void*) != 8 || sizeof(ProgramLine) <= 80, "a line record grew");
 
 namespace {
 
@@ -31,30 +31,64 @@ bool isBlank(char c) {
 
 // ---- Piece levels ----
 
-ProgramLine::PieceLevels::PieceLevels() = default;
-ProgramLine::PieceLevels::~PieceLevels() = default;
-ProgramLine::PieceLevels::PieceLevels(const PieceLevels&) {}
-ProgramLine::PieceLevels::PieceLevels(PieceLevels&&) noexcept = default;
-ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
-    PieceLevels&&) noexcept = default;
+ProgramLine::PieceLevels::~PieceLevels() {
+    delete storage();
+}
 
-ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(
-    const PieceLevels&) {
-    storage.reset();
+ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(const PieceLevels& other) {
+    if (this != &other) {
+        Diagnostics* const kept = other.diagnostics();
+        delete storage();
+        m_word = wordOf(kept);
+    }
     return *this;
 }
 
+ProgramLine::PieceLevels& ProgramLine::PieceLevels::operator=(PieceLevels&& other) noexcept {
+    if (this != &other) {
+        delete storage();
+        m_word = other.m_word;
+        other.m_word = wordOf(diagnostics());
+    }
+    return *this;
+}
+
+void ProgramLine::PieceLevels::setDiagnostics(Diagnostics* diagnostics) {
+    if (Levels* levels = storage()) {
+        levels->diagnostics = diagnostics;
+    } else {
+        m_word = wordOf(diagnostics);
+    }
+}
+
 ProgramLine::PieceLevels::Levels& ProgramLine::PieceLevels::make() {
-    storage = std::make_unique<Levels>();
+    auto levels = std::make_unique<Levels>();
+    levels->diagnostics = diagnostics();
     // Nested replacements are seldom deeper than this.
-    storage->levels.reserve(4);
-    storage->levels.resize(1);
-    return *storage;
+    levels->levels.reserve(4);
+    levels->levels.resize(1);
+    m_word = reinterpret_cast<std::uintptr_t>(levels.get()) | 1u;
+    return *levels.release();
+}
+
+void ProgramLine::PieceLevels::reset() {
+    if (Levels* levels = storage()) {
+        m_word = wordOf(levels->diagnostics);
+        delete levels;
+    }
+}
+
+void ProgramLine::PieceLevels::takeStorageOf(PieceLevels& other) {
+    Levels* levels = other.storage();
+    other.m_word = wordOf(levels->diagnostics);
+    levels->diagnostics = diagnostics();
+    m_word = reinterpret_cast<std::uintptr_t>(levels) | 1u;
 }
 
 const std::vector<ProgramLine::Pieces>& ProgramLine::pieceLevels() const {
     static const std::vector<Pieces> kNone;
-    return m_pieces.storage ? m_pieces.storage->levels : kNone;
+    const PieceLevels::Levels* levels = m_pieces.storage();
+    return levels ? levels->levels : kNone;
 }
 
 ProgramLine::Pieces& ProgramLine::currentPieces() {
@@ -64,7 +98,7 @@ ProgramLine::Pieces& ProgramLine::currentPieces() {
 
 const ProgramLine::Pieces& ProgramLine::currentPieces() const {
     static const Pieces kNone;
-    const PieceLevels::Levels* levels = m_pieces.storage.get();
+    const PieceLevels::Levels* levels = m_pieces.storage();
     return levels ? levels->levels[levels->current] : kNone;
 }
 
@@ -126,7 +160,7 @@ void ProgramLine::PieceLevels::Levels::release(Pieces& level) {
 }
 
 void ProgramLine::clearCurrentPieceLevel() {
-    if (PieceLevels::Levels* levels = m_pieces.storage.get()) {
+    if (PieceLevels::Levels* levels = m_pieces.storage()) {
         levels->release(levels->levels[levels->current]);
     }
 }
@@ -146,7 +180,7 @@ void ProgramLine::raisePieceLevel() {
 }
 
 void ProgramLine::popPieceLevel() {
-    PieceLevels::Levels* levels = m_pieces.storage.get();
+    PieceLevels::Levels* levels = m_pieces.storage();
     if (!levels || levels->current == 0) {
         clearCurrentPieceLevel();
         return;
@@ -161,15 +195,15 @@ void ProgramLine::popPieceLevel() {
 }
 
 void ProgramLine::resetPieceLevels() {
-    m_pieces.storage.reset();
+    m_pieces.reset();
 }
 
 void ProgramLine::passPieceStorageTo(ProgramLine& next) {
-    if (!m_pieces.storage || next.m_pieces.storage || &next == this) {
+    if (!m_pieces.storage() || next.m_pieces.storage() || &next == this) {
         resetPieceLevels();
         return;
     }
-    PieceLevels::Levels& levels = *m_pieces.storage;
+    PieceLevels::Levels& levels = *m_pieces.storage();
     while (levels.levels.size() > 1) {
         levels.release(levels.levels.back());
         levels.spare.push_back(std::move(levels.levels.back()));
@@ -177,22 +211,22 @@ void ProgramLine::passPieceStorageTo(ProgramLine& next) {
     }
     levels.release(levels.levels[0]);
     levels.current = 0;
-    next.m_pieces.storage = std::move(m_pieces.storage);
+    next.m_pieces.takeStorageOf(m_pieces);
 }
 
 // ---- Diagnostics ----
 
 void ProgramLine::reportError(const std::string& message,
                                        const std::string& positionWord) const {
-    m_diagnostics->error(positionWord, rowNumberText(), macroRowNumberText(), message);
+    diagnostics().error(positionWord, rowNumberText(), macroRowNumberText(), message);
 }
 
 void ProgramLine::reportFatal(const std::string& message) const {
-    m_diagnostics->fatalError("in", rowNumberText(), macroRowNumberText(), message);
+    diagnostics().fatalError("in", rowNumberText(), macroRowNumberText(), message);
 }
 
 void ProgramLine::reportWarning(const std::string& message) const {
-    m_diagnostics->warning(rowNumberText(), macroRowNumberText(), message);
+    diagnostics().warning(rowNumberText(), macroRowNumberText(), message);
 }
 
 // ---- Preparation ----
@@ -277,7 +311,7 @@ void ProgramLine::keepFields(std::pmr::memory_resource& texts, std::string_view 
 void ProgramLine::prepare(std::string_view text, std::uint16_t row,
                                    Diagnostics& diagnostics, DefinitionContext& definition,
                                    int stringQuoteMode, std::pmr::memory_resource& texts) {
-    m_diagnostics = &diagnostics;
+    m_pieces.setDiagnostics(&diagnostics);
     // The definition context always carries a settings record, so the missing-settings fatal
     // error of older engines cannot arise here.
     const ProcessorSyntax& settings = definition.settings();

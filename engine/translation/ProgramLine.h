@@ -70,7 +70,9 @@ public:
           rowTranslationMark(0),
           outputMark(true) {}
     // A line that reports to `diagnostics` (prepare sets them too).
-    explicit ProgramLine(Diagnostics& diagnostics) : ProgramLine() { m_diagnostics = &diagnostics; }
+    explicit ProgramLine(Diagnostics& diagnostics) : ProgramLine() {
+        m_pieces.setDiagnostics(&diagnostics);
+    }
     ~ProgramLine() = default;
     ProgramLine(const ProgramLine&) = default;
     ProgramLine& operator=(const ProgramLine&) = default;
@@ -143,7 +145,7 @@ public:
     [[noreturn]] void reportFatal(const std::string& message) const;
     void reportWarning(const std::string& message) const;
     // The diagnostics of the assembling the line belongs to.
-    Diagnostics& diagnostics() const { return *m_diagnostics; }
+    Diagnostics& diagnostics() const { return *m_pieces.diagnostics(); }
 
     // ---- Machine code piece levels ----
 
@@ -163,7 +165,8 @@ public:
     Pieces& currentPieces();
     const Pieces& currentPieces() const;
     unsigned currentPieceLevel() const {
-        return m_pieces.storage ? m_pieces.storage->current : 0;
+        const PieceLevels::Levels* levels = m_pieces.storage();
+        return levels ? levels->current : 0;
     }
     // The levels in use; empty when nothing has been stored since the last reset.
     const std::vector<Pieces>& pieceLevels() const;
@@ -244,13 +247,15 @@ private:
     // Reports `message` when `report` is set; always false, for the recognisers' failures.
     bool refuse(bool report, const std::string& message) const;
 
+    // The line's diagnostics and its piece storage, in one word: nearly every line carries
+    // only the diagnostics; the storage, made on first use, holds them while it exists.
     // Pieces belong to the match in progress on one line and are never shared: a copy of the
-    // levels is one empty level, and a moved-from line keeps one empty level too. The storage
-    // is made on first use; none stands for one empty level 0, which is what the many lines
-    // not being matched carry.
+    // levels is the diagnostics and one empty level, and a moved-from line keeps its
+    // diagnostics and one empty level too. No storage stands for one empty level 0.
     class PieceLevels {
     public:
         struct Levels {
+            Diagnostics* diagnostics = nullptr;
             std::vector<Pieces> levels;  // never empty
             unsigned current = 0;
             // Emptied levels above the ones in use, with their room for pieces.
@@ -263,23 +268,47 @@ private:
             void release(Pieces& level);
         };
 
-        PieceLevels();
+        PieceLevels() = default;
         ~PieceLevels();
-        PieceLevels(const PieceLevels&);
-        PieceLevels& operator=(const PieceLevels&);
-        PieceLevels(PieceLevels&&) noexcept;
-        PieceLevels& operator=(PieceLevels&&) noexcept;
+        PieceLevels(const PieceLevels& other) : m_word(wordOf(other.diagnostics())) {}
+        PieceLevels& operator=(const PieceLevels& other);
+        PieceLevels(PieceLevels&& other) noexcept : m_word(other.m_word) {
+            other.m_word = wordOf(diagnostics());
+        }
+        PieceLevels& operator=(PieceLevels&& other) noexcept;
 
+        Diagnostics* diagnostics() const {
+            const Levels* levels = storage();
+            return levels ? levels->diagnostics : reinterpret_cast<Diagnostics*>(m_word);
+        }
+        void setDiagnostics(Diagnostics* diagnostics);
+        // The storage, or null. The low bit of the word tells a storage from diagnostics:
+        // both are objects aligned to more than one byte.
+        Levels* storage() const {
+            return (m_word & 1u) ? reinterpret_cast<Levels*>(m_word & ~std::uintptr_t{1}) : nullptr;
+        }
         // The storage, made on first use. Every piece operation asks for it: the common case
         // is inline.
-        Levels& made() { return storage ? *storage : make(); }
+        Levels& made() {
+            Levels* levels = storage();
+            return levels ? *levels : make();
+        }
         Levels& make();
+        // Deletes the storage and its pieces, keeping the diagnostics.
+        void reset();
+        // Takes the storage of `other`, which then carries its diagnostics alone; this line's
+        // diagnostics go with the storage, which this line must not have.
+        void takeStorageOf(PieceLevels& other);
 
-        std::unique_ptr<Levels> storage;
+    private:
+        static std::uintptr_t wordOf(Diagnostics* diagnostics) {
+            return reinterpret_cast<std::uintptr_t>(diagnostics);
+        }
+
+        std::uintptr_t m_word = 0;
     };
 
     PieceLevels m_pieces;
-    Diagnostics* m_diagnostics = nullptr;
     // The rest of the record (see Data above).
     std::uint32_t m_rawLength = 0;
     std::uint32_t m_labelLength = 0;

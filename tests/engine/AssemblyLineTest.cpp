@@ -387,6 +387,58 @@ TEST_F(AssemblyLineTest, PassedPieceStorageCarriesNoPieces) {
     EXPECT_EQ(second.currentPieces()[0]->name(), "c");
 }
 
+// A line keeps its diagnostics in the word that also holds its piece storage: whichever way
+// the storage comes and goes, every line must still report where it reported before.
+TEST_F(AssemblyLineTest, LinesReportToTheirOwnDiagnosticsWhateverHappensToTheirPieces) {
+    RecordingConsole otherConsole;
+    Diagnostics other(&otherConsole);
+    int deleted = 0;
+    auto reports = [&](const Line& line, const std::string& message) {
+        console.clear();
+        otherConsole.clear();
+        line.reportWarning(message);
+        return std::make_pair(std::string(console.all.empty() ? "" : "mine"),
+                              std::string(otherConsole.all.empty() ? "" : "other"));
+    };
+    const auto mine = std::make_pair(std::string("mine"), std::string());
+    const auto others = std::make_pair(std::string(), std::string("other"));
+
+    Line first(diagnostics);
+    Line second(other);
+    first.appendPiece(std::make_unique<CountingPiece>("a", deleted));
+    EXPECT_EQ(reports(first, "with storage"), mine);
+    first.passPieceStorageTo(second);
+    EXPECT_EQ(reports(first, "storage passed on"), mine);
+    EXPECT_EQ(reports(second, "storage taken"), others);
+    second.raisePieceLevel();
+
+    const Line copy = second;
+    EXPECT_EQ(reports(copy, "copy"), others);
+    Line moved = std::move(second);
+    EXPECT_EQ(reports(moved, "moved"), others);
+    EXPECT_EQ(reports(second, "moved from"), others);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(moved.currentPieceLevel(), 1u);
+
+    // Assignments take the other line's diagnostics and none of its pieces.
+    first = moved;
+    EXPECT_EQ(reports(first, "assigned"), others);
+    EXPECT_TRUE(first.pieceLevels().empty());
+    moved.resetPieceLevels();
+    EXPECT_EQ(reports(moved, "reset"), others);
+    Line fresh(diagnostics);
+    fresh.appendPiece(std::make_unique<CountingPiece>("b", deleted));
+    moved = std::move(fresh);
+    EXPECT_EQ(reports(moved, "move-assigned"), mine);
+    EXPECT_EQ(moved.currentPieces().size(), 1u);
+    EXPECT_EQ(reports(fresh, "move-assigned from"), mine);  // NOLINT(bugprone-use-after-move)
+
+    // prepare() names the diagnostics of a line that already holds pieces.
+    moved.prepare(" NOP", 1, diagnostics, *definition, 0, lineTexts);
+    moved.appendPiece(std::make_unique<CountingPiece>("c", deleted));
+    moved.prepare(" NOP", 1, other, *definition, 0, lineTexts);
+    EXPECT_EQ(reports(moved, "prepared again"), others);
+}
+
 // Integer and sign-replacement pieces let go by a level are made again in place for later
 // matches, on the same line and on the line the storage is passed to: a remade piece must
 // carry nothing of the piece it was before.
