@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace valtoris {
@@ -37,6 +38,15 @@ inline bool isOneOf(const std::string& characters, char c) {
         }
     }
     return false;
+}
+
+// For every byte: whether it is one of `characters`, for tests made per character of a line.
+inline std::array<bool, 256> characterTable(const std::string& characters) {
+    std::array<bool, 256> table{};
+    for (const char c : characters) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
 }
 
 }  // namespace valtoris

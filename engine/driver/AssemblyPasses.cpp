@@ -195,7 +195,8 @@ private:
 
         BinaryNumber& asmLC = m_builtIns.asmLC;
         if (m_pass != 2) {
-            if (BinaryNumber::compare(line.startAddress(), asmLC) > 0) {
+            const BinaryNumber start = line.startAddress();
+            if (BinaryNumber::compare(start, asmLC) > 0) {
                 line.reportFatal(
                     "Fatal error: Returning of addresse backwards is not allowed (start address > "
                     "final address)!" +
@@ -208,7 +209,7 @@ private:
                     "value: 0x" +
                     hexText(asmLC));
             }
-            if (BinaryNumber::compare(line.startAddress(), asmLC) < 0) {
+            if (BinaryNumber::compare(start, asmLC) < 0) {
                 m_assembler.registerLocationCounterMove(line.originalRowIndex, line.macroRowIndex,
                                                         asmLC);
             }

@@ -39,14 +39,14 @@ void appendRowPrefix(std::string& out, unsigned row, unsigned macroRow) {
     out.append(prefix, next);
 }
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 void appendBlanks(std::string& out, long long count) {
     out.append(static_cast<std::size_t>(std::max(0LL, count)), ' ');
 }
 
 // Memory word `word` of a machine code as upper-case hexadecimal of at least `digits` digits.
-void appendWordHex(std::string& out, const PackedMachineCode& code, std::size_t word,
-                   int digits) {
-    static const char kDigits[] = "0123456789ABCDEF";
+void appendWordHex(std::string& out, const PackedMachineCode& code, std::size_t word, int digits) {
     const std::size_t size = code.wordSize();
     const std::size_t hexDigits = (size + 3) / 4;
     const std::size_t wanted = static_cast<std::size_t>(std::max(0, digits));
@@ -61,7 +61,7 @@ void appendWordHex(std::string& out, const PackedMachineCode& code, std::size_t 
         for (std::size_t k = 0; k < take; ++k, ++bit) {
             value = value * 2 + (code.bitAt(bit) ? 1 : 0);
         }
-        out += kDigits[value];
+        out += kHexDigits[value];
         take = 4;
     }
 }
@@ -84,7 +84,6 @@ std::size_t appendWords(std::string& out, const PackedMachineCode& code, std::si
     }
     // Words of up to 64 bits, which is every usual memory: the digits of several words go into
     // a buffer that is appended when full, since this runs for every word of the listing.
-    static const char kDigits[] = "0123456789ABCDEF";
     char buffer[256];
     std::size_t used = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -97,7 +96,7 @@ std::size_t appendWords(std::string& out, const PackedMachineCode& code, std::si
         }
         std::uint64_t value = code.wordValue(count - 1 - i);
         for (std::size_t d = hexDigits; d-- > 0; value >>= 4) {
-            buffer[used + d] = kDigits[value & 0xF];
+            buffer[used + d] = kHexDigits[value & 0xF];
         }
         used += hexDigits;
     }

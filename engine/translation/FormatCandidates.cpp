@@ -163,11 +163,7 @@ FormatStepList FormatStepList::read(const FormatString& format, bool ignoreCase,
 }
 
 FormatSteps::FormatSteps(bool ignoreCase, const std::string& separators)
-    : m_ignoreCase(ignoreCase) {
-    for (const char c : separators) {
-        m_separators[static_cast<unsigned char>(c)] = true;
-    }
-}
+    : m_ignoreCase(ignoreCase), m_separators(characterTable(separators)) {}
 
 const FormatStepList& FormatSteps::lookUp(const FormatString& format) {
     auto found = m_steps.find(&format);

@@ -214,7 +214,7 @@ private:
     const FormatStepList& lookUp(const FormatString& format);
 
     bool m_ignoreCase;
-    std::array<bool, 256> m_separators{};
+    std::array<bool, 256> m_separators;
     // Node-based, so that a list stays where it is while others are added.
     std::unordered_map<const FormatString*, FormatStepList> m_steps;
     RecentLookups<FormatString, const FormatStepList> m_recent;

@@ -27,6 +27,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A record keeps the lengths of its texts in 32 bits.
+std::uint32_t textLength(std::size_t size) {
+    if (size > UINT32_MAX) {
+        throw std::length_error("program line longer than 4 GiB");
+    }
+    return static_cast<std::uint32_t>(size);
+}
+
 }  // namespace
 
 // ---- Piece levels ----
@@ -279,19 +287,13 @@ std::size_t ProgramLine::codeLength(std::string_view code, char commentSign, int
 }
 
 void ProgramLine::setAssemblyLine(std::string_view text) {
-    if (text.size() > UINT32_MAX) {
-        throw std::length_error("program line longer than 4 GiB");
-    }
+    m_rawLength = textLength(text.size());
     m_rawText = text.data();
-    m_rawLength = static_cast<std::uint32_t>(text.size());
 }
 
 void ProgramLine::keepFields(std::pmr::memory_resource& texts, std::string_view label,
                              std::string_view instruction) {
-    const std::size_t size = label.size() + instruction.size();
-    if (size > UINT32_MAX) {
-        throw std::length_error("program line longer than 4 GiB");
-    }
+    const std::size_t size = textLength(label.size() + instruction.size());
     char* kept = nullptr;
     if (size > 0) {
         // Copied before the fields are set: either may view the line's own kept texts.

@@ -12,16 +12,22 @@ bool isEscaped(std::string_view text, std::size_t pos) {
     return count % 2 == 1;
 }
 
-StringWalk::StringWalk(std::string_view text, int stringQuoteMode)
-    : m_text(text),
-      m_singleQuotes(isStringQuote('\'', stringQuoteMode)),
-      m_doubleQuotes(isStringQuote('"', stringQuoteMode)) {}
-
 std::vector<bool> stringMask(std::string_view text, int stringQuoteMode) {
+    const bool singleQuotes = isStringQuote('\'', stringQuoteMode);
+    const bool doubleQuotes = isStringQuote('"', stringQuoteMode);
     std::vector<bool> inside(text.size(), false);
-    StringWalk walk(text, stringQuoteMode);
+    char open = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        inside[i] = walk.inside(i);
+        const char c = text[i];
+        if (open != 0) {
+            if (c == open && !isEscaped(text, i)) {
+                open = 0;
+            }
+            inside[i] = true;
+        } else if ((c == '\'' && singleQuotes) || (c == '"' && doubleQuotes)) {
+            open = c;
+            inside[i] = true;
+        }
     }
     return inside;
 }
