@@ -45,7 +45,6 @@ namespace {
 
 const QString kExportTitle = QStringLiteral("Export Machine Code");
 
-
 const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
@@ -1262,10 +1261,10 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
         }
     }
     prepareConsole();
-    const int result =
-        refreshDefinition()
-            ? callDriver([&] { return m_driver->assemble(m_programPath.toUtf8().toStdString(), image); })
-            : -1;
+    const int result = refreshDefinition() ? callDriver([&] {
+        return m_driver->assemble(m_programPath.toUtf8().toStdString(), image);
+    })
+                                           : -1;
     if (result == 0) {
         m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
                                       StatusBar::Form::Note, 4000);
@@ -1308,7 +1307,8 @@ void MainWindow::exportMachineCode() {
         target == QFileInfo(listing).absoluteFilePath()) {
         showCriticalBox(kExportTitle,
                         QStringLiteral("The machine code cannot replace the program or its "
-                                       "listing:\n") + target);
+                                       "listing:\n") +
+                            target);
         return;
     }
     valtoris::MemoryImage image;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "DefinitionSource.h"
+#include "EngineTypes.h"
+#include "ExportDialog.h"
 #include "MainWindowUi.h"
 #include "OptionsStorage.h"
-#include "ExportDialog.h"
 #include "RecentFiles.h"
 #include "UserDialogs.h"
-#include "EngineTypes.h"
 
 class AssemblerHighlighter;
 class DiagnosticMarks;

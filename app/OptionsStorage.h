@@ -19,7 +19,7 @@ struct EditorOptions {
     int fontSize = 10;
     QString fontFamily;
     int highlighterIndex = -1;
-    int colorScheme = 0;  // 0: as the desktop, 1: light, 2: dark (Theme::Scheme)
+    int colorScheme = 0;          // 0: as the desktop, 1: light, 2: dark (Theme::Scheme)
     bool liveAssembling = true;   // check the program while typing
     bool machineCodePane = true;  // the column of addresses and words beside the editor
 };

@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "base/BinaryNumber.h"
+#include "base/ConsoleSink.h"
+#include "base/Diagnostics.h"
+#include "base/ProcessorSyntax.h"
+#include "translation/FormatCandidates.h"
+#include "translation/MachineCodeBuilder.h"
+#include "translation/MatchState.h"
+#include "translation/ProgramLine.h"
+#include "translation/SymbolTable.h"
+#include "vesk/DefinitionContext.h"
 #include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/BinaryNumber.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/ProcessorSyntax.h"
-#include "base/ConsoleSink.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Diagnostics.h"
-#include "translation/FormatCandidates.h"
-#include "translation/SymbolTable.h"
-#include "translation/MachineCodeBuilder.h"
-#include "translation/MatchState.h"
-#include "translation/ProgramLine.h"
 
 using namespace valtoris;
 

@@ -36,9 +36,7 @@ public:
         return assignWide(other);
     }
     // A moved-from number is zero.
-    BinaryNumber(BinaryNumber&& other) noexcept : m_length(other.m_length) {
-        takeValueOf(other);
-    }
+    BinaryNumber(BinaryNumber&& other) noexcept : m_length(other.m_length) { takeValueOf(other); }
     BinaryNumber& operator=(BinaryNumber&& other) noexcept {
         if (this != &other) {
             release();

@@ -94,9 +94,8 @@ std::string Diagnostics::writeLocated(const std::string& prefix, const std::stri
     return text;
 }
 
-void Diagnostics::record(Severity severity, const std::string& line,
-                         const std::string& macroLine, const std::string& message,
-                         std::string text) {
+void Diagnostics::record(Severity severity, const std::string& line, const std::string& macroLine,
+                         const std::string& message, std::string text) {
     m_recorded.push_back(
         {severity, lineNumber(line), lineNumber(macroLine), message, std::move(text)});
 }

@@ -71,8 +71,7 @@ public:
                const std::string& macroLine, const std::string& message);
     [[noreturn]] void fatalError(const std::string& positionWord, const std::string& line,
                                  const std::string& macroLine, const std::string& message);
-    void warning(const std::string& line, const std::string& macroLine,
-                 const std::string& message);
+    void warning(const std::string& line, const std::string& macroLine, const std::string& message);
     // A message written by the definition's own `error` / `warning` (text still escaped);
     // nothing is counted and no line break is added.
     void definitionMessage(const std::string& prefix, const std::string& line,

@@ -34,8 +34,8 @@ public:
     // Writes the listing beside the program file: 0, 1 or -1, as the listing writer reports.
     int writeOutputFile(DefinitionContext& definition, std::vector<Breakpoint>& breakpoints);
     // The listing as text, written nowhere; true when a line has machine code.
-    bool writeListingText(const DefinitionContext& definition,
-                          std::vector<Breakpoint>& breakpoints, std::string& listing) const;
+    bool writeListingText(const DefinitionContext& definition, std::vector<Breakpoint>& breakpoints,
+                          std::string& listing) const;
 
 private:
     // Sets up the definition's built-ins and runs its init block before a program is read.

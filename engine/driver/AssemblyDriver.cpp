@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/ConsoleSink.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
+#include "driver/Assembler.h"
+#include "vesk/DefinitionContext.h"
 #include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/ProcessorSyntax.h"
-#include "driver/Assembler.h"
-#include "base/ConsoleSink.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 
@@ -28,17 +28,14 @@ struct PhaseTexts {
     const char* wentWrong;
 };
 
-const PhaseTexts kLoading{
-    "(during loading phase)\n",
-    "\nAssembling failed: At least one error exists (loading phase)!",
-    "\nAssembling failed: Something went wrong (loading phase)!"};
-const PhaseTexts kFirstMacroPass{
-    "(during 1st Macro-pass)\n",
-    "\nAssembling failed: At least one error exists (1st Macro-pass)!",
-    "\nAssembling failed: Something went wrong (1st Macro-pass)!"};
+const PhaseTexts kLoading{"(during loading phase)\n",
+                          "\nAssembling failed: At least one error exists (loading phase)!",
+                          "\nAssembling failed: Something went wrong (loading phase)!"};
+const PhaseTexts kFirstMacroPass{"(during 1st Macro-pass)\n",
+                                 "\nAssembling failed: At least one error exists (1st Macro-pass)!",
+                                 "\nAssembling failed: Something went wrong (1st Macro-pass)!"};
 const PhaseTexts kSecondMacroPass{
-    "(during 2nd Macro-pass)\n",
-    "\nAssembling failed: At least one error exists (2nd Macro-pass)!",
+    "(during 2nd Macro-pass)\n", "\nAssembling failed: At least one error exists (2nd Macro-pass)!",
     "\nAssembling failed: Something went wrong (2nd Macro-pass)!"};
 const PhaseTexts kFirstAssemblyPass{
     "(during 1st assembly pass)\n",
@@ -179,7 +176,8 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
 
     const fs::path resolved = resolveInclude(fs::path(path));
     if (resolved.empty()) {
-        diagnostics.append(0, "VESK error, wrong format of #include directive in the first line\n\n");
+        diagnostics.append(0,
+                           "VESK error, wrong format of #include directive in the first line\n\n");
         return -1;
     }
 

@@ -3,17 +3,17 @@
 #include <unordered_map>
 
 #include "base/Diagnostics.h"
-#include "vesk/front/Ast.h"
-#include "vesk/interp/BuiltInValues.h"
-#include "vesk/interp/Interpreter.h"
+#include "base/Exceptions.h"
 #include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Exceptions.h"
 #include "translation/FormatCandidates.h"
 #include "translation/KeywordComparison.h"
 #include "translation/MachineCodeBuilder.h"
 #include "translation/MatchState.h"
+#include "vesk/DefinitionContext.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/Interpreter.h"
 
 namespace valtoris {
 
@@ -120,9 +120,7 @@ private:
             }
         }
         if (matched) {
-            m_builtIns.asmLC =
-                m_builtIns.asmLC +
-                BinaryNumber::fromInt(m_words);
+            m_builtIns.asmLC = m_builtIns.asmLC + BinaryNumber::fromInt(m_words);
         }
     }
 
@@ -281,7 +279,7 @@ private:
     FormatCandidates m_instructions;
     SignAlternatives m_signAlternatives;
     FormatSteps m_formatSteps;
-    std::string m_code;  // the machine code of the line being translated
+    std::string m_code;     // the machine code of the line being translated
     long long m_words = 0;  // the number of memory words of the last line translated
     ReservedWordCache m_reservedWords;
     KeywordIndex m_keywordIndex;

@@ -1,9 +1,9 @@
-#include "vesk/check/FormatText.h"
-#include "vesk/front/Ast.h"
-#include "vesk/interp/Interpreter.h"
 #include "base/Diagnostics.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
+#include "vesk/check/FormatText.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/Interpreter.h"
 
 namespace valtoris {
 

@@ -35,8 +35,7 @@ MemoryImage memoryImageOf(const Assembly& assembly, const ProcessorSyntax& setti
     image.wordBits = settings.memoryWordWidth;
     image.addressBits = settings.addressWidth;
     for (const ProgramLine& line : assembly.lines()) {
-        if (line.machineCode.empty() ||
-            line.mnemonicRowType == ProgramLine::MacroCallRow ||
+        if (line.machineCode.empty() || line.mnemonicRowType == ProgramLine::MacroCallRow ||
             line.mnemonicRowType == ProgramLine::MacroExpansionEndRow) {
             continue;
         }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <list>
 #include <fstream>
+#include <list>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -123,8 +123,7 @@ public:
 
     // Drops the entries of this line: all of them, or only those whose mark is `mark`.
     void drop(const ProgramLine& line, bool everyMark, bool mark) {
-        const auto found =
-            m_byLine.find(rowKey(line.originalRowIndex, line.macroRowIndex));
+        const auto found = m_byLine.find(rowKey(line.originalRowIndex, line.macroRowIndex));
         if (found == m_byLine.end()) {
             return;
         }
@@ -302,13 +301,13 @@ int Assembler::writeOutputFile(DefinitionContext& definition,
         m_diagnostics.print("Output file successfully generated!");
         return 0;
     }
-    m_diagnostics.print("Output file successfully generated, but it does not contain machine code!");
+    m_diagnostics.print(
+        "Output file successfully generated, but it does not contain machine code!");
     return 1;
 }
 
 bool Assembler::writeListingText(const DefinitionContext& definition,
-                                 std::vector<Breakpoint>& breakpoints,
-                                 std::string& listing) const {
+                                 std::vector<Breakpoint>& breakpoints, std::string& listing) const {
     std::ostringstream output;
     const bool hasMachineCode = writeListing(output, m_lines, definition.settings(),
                                              m_diagnostics.programPathUtf8(), breakpoints);

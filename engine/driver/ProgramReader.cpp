@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 
@@ -53,8 +53,8 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
     // One record per line feed, plus the text after the last one (empty after a final line
     // feed, and for an empty file).
     const std::string_view program = m_programText;
-    const std::size_t lineFeeds = static_cast<std::size_t>(
-        std::count(program.begin(), program.end(), '\n'));
+    const std::size_t lineFeeds =
+        static_cast<std::size_t>(std::count(program.begin(), program.end(), '\n'));
     m_lineArena.expect(std::min<std::size_t>(lineFeeds, kMaxRows) + 1);
     std::uint32_t row = 0;
     std::size_t start = 0;
@@ -72,9 +72,10 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
             if (last && start == program.size()) {
                 break;
             }
-            m_diagnostics.printAndCount("Error!  Mnemonic file has more than " + std::to_string(kMaxRows) +
-                          " lines, which is more than can be assembled:\n    \"" +
-                          m_diagnostics.programPathUtf8() + "\"");
+            m_diagnostics.printAndCount("Error!  Mnemonic file has more than " +
+                                        std::to_string(kMaxRows) +
+                                        " lines, which is more than can be assembled:\n    \"" +
+                                        m_diagnostics.programPathUtf8() + "\"");
             throw ErrorExist();
         }
         // Prepared in place: a record moved into the list would be built twice.

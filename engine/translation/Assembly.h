@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
-#include "translation/SymbolTable.h"
 #include "translation/LineArena.h"
 #include "translation/MacroDefinition.h"
 #include "translation/ProgramLine.h"
+#include "translation/SymbolTable.h"
 #include "vesk/interp/AssemblingServices.h"
 
 namespace valtoris {
@@ -57,8 +57,7 @@ public:
     LineIterator findLine(int row, int macroRow);
     // asmLC moved past the start of the line being translated: its label, and a label written
     // alone on the rows just before it, take the new value.
-    void registerLocationCounterMove(int row, int macroRow,
-                                     const BinaryNumber& newLocationCounter);
+    void registerLocationCounterMove(int row, int macroRow, const BinaryNumber& newLocationCounter);
 
     // What VESK blocks ask about the line being translated.
     BinaryNumber findPrecedingLabels() override;

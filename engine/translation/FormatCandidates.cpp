@@ -1,7 +1,7 @@
 #include "translation/FormatCandidates.h"
 
-#include "vesk/front/Ast.h"
 #include "base/CharClass.h"
+#include "vesk/front/Ast.h"
 
 namespace valtoris {
 
@@ -168,8 +168,7 @@ FormatSteps::FormatSteps(bool ignoreCase, const std::string& separators)
 const FormatStepList& FormatSteps::lookUp(const FormatString& format) {
     auto found = m_steps.find(&format);
     if (found == m_steps.end()) {
-        found = m_steps
-                    .emplace(&format, FormatStepList::read(format, m_ignoreCase, m_separators))
+        found = m_steps.emplace(&format, FormatStepList::read(format, m_ignoreCase, m_separators))
                     .first;
     }
     m_recent.remember(&format, &found->second);

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -146,7 +146,8 @@ public:
     // past the end), in their order.
     const std::vector<const Alternative*>& forNext(const SignReplacement& sign, char next) {
         Entry* entry = m_recent.find(&sign);
-        return (entry ? *entry : entryOf(sign)).index.startingWith(static_cast<unsigned char>(next));
+        return (entry ? *entry : entryOf(sign))
+            .index.startingWith(static_cast<unsigned char>(next));
     }
 
 private:
@@ -168,7 +169,7 @@ private:
 struct FormatCall {
     std::size_t close = std::string::npos;  // npos: the call is never closed
     bool strict = false;
-    std::string name;                         // without the '=' of a strict call
+    std::string name;                          // without the '=' of a strict call
     const Replacement* replacement = nullptr;  // null: the format calls no such name
 
     // The call that opens with the '`' at `open` in `format`.

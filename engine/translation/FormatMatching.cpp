@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "vesk/front/Ast.h"
-#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
+#include "base/ProcessorSyntax.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
-#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 #include "translation/ProgramLine.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {
 
@@ -199,7 +199,7 @@ const MachineCodeBase* ProgramLine::getPieceOfReplacementMachineCode(
 }
 
 const Instruction* ProgramLine::searchBlock(const std::vector<const Instruction*>& formats,
-                                                     MatchState& state) {
+                                            MatchState& state) {
     const std::string& text = state.lineText.assign(instructionField());
     for (const Instruction* format : formats) {
         std::size_t position = 1;
@@ -216,12 +216,11 @@ const Instruction* ProgramLine::searchBlock(const std::vector<const Instruction*
 }
 
 bool ProgramLine::executeSearchAndCompareAlgorithm(const FormatString& format,
-                                                            std::size_t& position,
-                                                            const std::string& text,
-                                                            MatchState& state) {
+                                                   std::size_t& position, const std::string& text,
+                                                   MatchState& state) {
     if (!state.formatSteps) {
-        const FormatStepList steps = FormatStepList::read(format, state.settings->ignoreCase,
-                                                          state.separatorTable);
+        const FormatStepList steps =
+            FormatStepList::read(format, state.settings->ignoreCase, state.separatorTable);
         return matchSteps(steps, position, text, state);
     }
     return matchSteps(state.formatSteps->of(format), position, text, state);
@@ -296,8 +295,8 @@ bool ProgramLine::matchSteps(const FormatStepList& list, std::size_t& position,
 }
 
 bool ProgramLine::compareReplacement(const std::string& text, std::size_t& position,
-                                              const Replacement& replacement, MatchState& state,
-                                              const std::string& callName) {
+                                     const Replacement& replacement, MatchState& state,
+                                     const std::string& callName) {
     bool matched = false;
     switch (replacement.replacementKind()) {
         case ReplacementKind::Sign:
@@ -334,8 +333,8 @@ bool ProgramLine::compareReplacement(const std::string& text, std::size_t& posit
 }
 
 bool ProgramLine::matchSignReplacement(const std::string& text, std::size_t& position,
-                                                const SignReplacement& sign, MatchState& state,
-                                                const std::string& callName) {
+                                       const SignReplacement& sign, MatchState& state,
+                                       const std::string& callName) {
     if (state.signAlternatives) {
         return matchAlternatives(*this, text, position, sign,
                                  state.signAlternatives->forNext(sign, charAt(text, position)),

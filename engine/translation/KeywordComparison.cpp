@@ -1,11 +1,11 @@
 #include "translation/KeywordComparison.h"
 
-#include "vesk/front/Ast.h"
 #include "base/BinaryNumber.h"
+#include "base/CharClass.h"
+#include "base/Diagnostics.h"
 #include "base/ProcessorSyntax.h"
 #include "vesk/DefinitionContext.h"
-#include "base/Diagnostics.h"
-#include "base/CharClass.h"
+#include "vesk/front/Ast.h"
 
 namespace valtoris {
 
@@ -102,8 +102,8 @@ const std::vector<KeywordIndex::Keyword>& KeywordIndex::forName(const std::strin
     return m_byFirst[slot];
 }
 
-KeywordComparison::KeywordComparison(const DefinitionContext& definition,
-                                     Diagnostics& diagnostics, const BinaryNumber& lineNumber,
+KeywordComparison::KeywordComparison(const DefinitionContext& definition, Diagnostics& diagnostics,
+                                     const BinaryNumber& lineNumber,
                                      const BinaryNumber& macroLineNumber)
     : m_program(definition.tree()),
       m_ignoreCase(definition.settings().ignoreCase),
@@ -121,8 +121,7 @@ const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name) {
     return findGroupOf(name, index);
 }
 
-const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name,
-                                                     KeywordIndex& index) {
+const KeywordsGroup* KeywordComparison::findGroupOf(const std::string& name, KeywordIndex& index) {
     if (!m_program || !m_program->keywords()) {
         return nullptr;
     }
@@ -268,7 +267,7 @@ const Replacement* KeywordComparison::resolve(const FormatString& format,
 
 void KeywordComparison::fail(const std::string& rule, const FormatString& format) const {
     m_diagnostics.fatalError("in", m_lineNumber.toDecimal(), m_macroLineNumber.toDecimal(),
-                           rule + "\n(Invalid format string: \"" + format.format() + "\")");
+                             rule + "\n(Invalid format string: \"" + format.format() + "\")");
 }
 
 }  // namespace valtoris

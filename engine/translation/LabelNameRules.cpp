@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
+#include "base/ProcessorSyntax.h"
 #include "translation/ProgramLine.h"
 
 namespace valtoris {

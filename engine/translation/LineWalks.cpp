@@ -1,6 +1,5 @@
-#include "translation/Assembly.h"
-
 #include "base/Diagnostics.h"
+#include "translation/Assembly.h"
 
 namespace valtoris {
 
@@ -51,13 +50,14 @@ Assembly::LineIterator Assembly::findLine(int row, int macroRow) {
 }
 
 void Assembly::registerLocationCounterMove(int row, int macroRow,
-                                            const BinaryNumber& newLocationCounter) {
+                                           const BinaryNumber& newLocationCounter) {
     const LineIterator line = findLine(row, macroRow);
     if (line == m_lines.end()) {
         // The row numbers come from the line being translated, so this is the engine's fault.
-        m_diagnostics.fatalError("in", std::to_string(row), std::to_string(macroRow),
-                                 "Fatal error: Assembler doesn't work correctly:\nThe line whose location "
-                                 "counter moved isn't found!");
+        m_diagnostics.fatalError(
+            "in", std::to_string(row), std::to_string(macroRow),
+            "Fatal error: Assembler doesn't work correctly:\nThe line whose location "
+            "counter moved isn't found!");
     }
     if (hasLabel(*line)) {
         Symbol* entry = m_labelTable.find(line->labelField());

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "vesk/front/Ast.h"
-#include "vesk/interp/BuiltInValues.h"
-#include "base/ProcessorSyntax.h"
 #include "base/CharClass.h"
+#include "base/ProcessorSyntax.h"
 #include "translation/KeywordComparison.h"
-#include "translation/SymbolTable.h"
-#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
 #include "translation/ProgramLine.h"
+#include "translation/SymbolTable.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {
 
@@ -244,8 +244,8 @@ const KeywordsGroup* reservedWordGroup(const std::string& name, const ProgramLin
         return nullptr;
     }
     return Symbol::findReservedWordGroup(name, line.macroRowIndex, line.originalRowIndex,
-                                             *state.definition, line.diagnostics(),
-                                             state.reservedWords, state.keywordIndex);
+                                         *state.definition, line.diagnostics(), state.reservedWords,
+                                         state.keywordIndex);
 }
 
 }  // namespace
@@ -258,8 +258,8 @@ bool ProgramLine::refuse(bool report, const std::string& message) const {
 }
 
 bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& position,
-                                            const Integer& declaration, const std::string& callName,
-                                            MatchState& state) {
+                                   const Integer& declaration, const std::string& callName,
+                                   MatchState& state) {
     const bool report = state.strict;
     const ProcessorSyntax& settings = *state.settings;
     std::size_t p = position;
@@ -362,8 +362,7 @@ bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& positio
             if (const KeywordsGroup* group = reservedWordGroup(token, *this, state)) {
                 return refuse(report,
                               "The label used in instruction/directive cannot be equal to " +
-                                  Symbol::operandKindText(group->name()) + " '" + token +
-                                  "'.");
+                                  Symbol::operandKindText(group->name()) + " '" + token + "'.");
             }
         }
 
@@ -408,8 +407,8 @@ bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& positio
 }
 
 bool ProgramLine::recogniseIndex(const std::string& text, std::size_t& position,
-                                          const IndexReplacement& declaration,
-                                          const std::string& callName, MatchState& state) {
+                                 const IndexReplacement& declaration, const std::string& callName,
+                                 MatchState& state) {
     const bool report = state.strict;
     std::size_t end = position;
     while (isAsciiDigit(charAt(text, end))) {
@@ -437,8 +436,8 @@ bool ProgramLine::recogniseIndex(const std::string& text, std::size_t& position,
 }
 
 bool ProgramLine::recogniseReal(const std::string& text, std::size_t& position,
-                                         const RealNumber& declaration, const std::string& callName,
-                                         MatchState& state) {
+                                const RealNumber& declaration, const std::string& callName,
+                                MatchState& state) {
     const bool report = state.strict;
     std::size_t p = position;
     char sign = '\0';
@@ -519,8 +518,8 @@ bool ProgramLine::recogniseReal(const std::string& text, std::size_t& position,
 }
 
 bool ProgramLine::recogniseString(const std::string& text, std::size_t& position,
-                                           const StringReplacement& declaration,
-                                           const std::string& callName, MatchState& state) {
+                                  const StringReplacement& declaration, const std::string& callName,
+                                  MatchState& state) {
     const bool report = state.strict;
     const char open = charAt(text, position);
     if (declaration.isDoubleQuoted() && open != '"') {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "translation/ProgramLine.h"
 #include "vesk/interp/Interpreter.h"
 #include "vesk/interp/MachineCodePieces.h"
-#include "translation/ProgramLine.h"
 
 namespace valtoris {
 
@@ -56,8 +56,8 @@ bool isConstant(const MachineCode* code) {
     return true;
 }
 
-void appendValueBits(std::string& out, const BinaryNumber& value, int width, bool whole,
-                     int lower, int higher) {
+void appendValueBits(std::string& out, const BinaryNumber& value, int width, bool whole, int lower,
+                     int higher) {
     if (whole) {
         appendPattern(out, value, width);
     } else {
@@ -115,9 +115,8 @@ void MachineCodeBuilder::buildInto(std::string& out, ProgramLine& line, const Ma
     }
 }
 
-void MachineCodeBuilder::appendReference(ProgramLine& line,
-                                         const ReplacementName& reference, int definitionLine,
-                                         std::string& out) const {
+void MachineCodeBuilder::appendReference(ProgramLine& line, const ReplacementName& reference,
+                                         int definitionLine, std::string& out) const {
     const MachineCodeBase* piece = line.getPieceOfReplacementMachineCode(reference.name());
     if (!piece) {
         line.reportFatal(
@@ -197,8 +196,7 @@ std::shared_ptr<const SignTranslations> MachineCodeBuilder::constantTranslations
     return cached != m_constantTranslations.end() ? cached->second : nullptr;
 }
 
-void MachineCodeBuilder::checkVeskBlockLength(const ProgramLine& line,
-                                              const std::string& emitted,
+void MachineCodeBuilder::checkVeskBlockLength(const ProgramLine& line, const std::string& emitted,
                                               const MachineCodeLengthList& length,
                                               int definitionLine) {
     const std::size_t size = emitted.size();

@@ -47,8 +47,7 @@ public:
     static void checkVeskBlockLength(const ProgramLine& line, const std::string& emitted,
                                      const MachineCodeLengthList& length, int definitionLine);
     // Checks a sign replacement translation's text against its declared length.
-    static void checkSignReplacementLength(const ProgramLine& line,
-                                           const std::string& text,
+    static void checkSignReplacementLength(const ProgramLine& line, const std::string& text,
                                            const MachineCodeLengthList& length, int definitionLine);
 
     // Runs of '#' become one, and one leading and one trailing '#' go.
@@ -58,8 +57,8 @@ public:
     static long long wordCount(const std::string& code);
 
 private:
-    void appendReference(ProgramLine& line, const ReplacementName& reference,
-                         int definitionLine, std::string& out) const;
+    void appendReference(ProgramLine& line, const ReplacementName& reference, int definitionLine,
+                         std::string& out) const;
 
     Interpreter* m_interpreter;
     // The translations of alternatives whose machine code is constant (bits and word marks

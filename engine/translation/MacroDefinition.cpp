@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "vesk/check/FormatText.h"
-#include "translation/SymbolTable.h"
 #include "translation/ProgramLine.h"
 #include "translation/StringMask.h"
+#include "translation/SymbolTable.h"
+#include "vesk/check/FormatText.h"
 
 namespace valtoris {
 
@@ -115,9 +115,8 @@ void MacroDefinition::clearArguments() {
     }
 }
 
-bool MacroDefinition::takeArguments(const ProgramLine& call,
-                                   const SymbolTable& macroNames, char prefix,
-                                   int stringQuoteMode) {
+bool MacroDefinition::takeArguments(const ProgramLine& call, const SymbolTable& macroNames,
+                                    char prefix, int stringQuoteMode) {
     const std::string field(call.instructionField());
     // The operation word is this macro's name, between the leading blank and one blank.
     const std::size_t start = m_name.size() + 2;
@@ -214,7 +213,7 @@ std::string MacroDefinition::expandedLabel(const ProgramLine& bodyLine) const {
 }
 
 std::string MacroDefinition::expandedInstructionField(const std::string& field,
-                                                     int stringQuoteMode) const {
+                                                      int stringQuoteMode) const {
     std::vector<std::pair<std::string, std::string>> replacements;
     replacements.reserve(m_automaticLabels.size() + m_parameters.size());
     for (const AutomaticLabel& automatic : m_automaticLabels) {

@@ -57,8 +57,8 @@ public:
     // operation word), reporting every fault in the call line. On success each parameter
     // holds its argument. `macroNames` tells which arguments name a macro; `prefix` is the
     // macro-parameter prefix ('\0' for none) and `stringQuoteMode` that of the program file.
-    bool takeArguments(const ProgramLine& call, const SymbolTable& macroNames,
-                       char prefix, int stringQuoteMode);
+    bool takeArguments(const ProgramLine& call, const SymbolTable& macroNames, char prefix,
+                       int stringQuoteMode);
     void clearArguments();
 
     // The label and the instruction field of the copy of a body line made by the expansion

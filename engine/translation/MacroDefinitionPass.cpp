@@ -2,14 +2,14 @@
 #include <string>
 #include <unordered_set>
 
-#include "base/ProcessorSyntax.h"
-#include "base/Diagnostics.h"
-#include "translation/Assembly.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Exceptions.h"
 #include "base/CharClass.h"
-#include "translation/MacroPassSupport.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
+#include "translation/Assembly.h"
 #include "translation/MacroDefinition.h"
+#include "translation/MacroPassSupport.h"
+#include "vesk/DefinitionContext.h"
 
 namespace valtoris {
 
@@ -294,8 +294,7 @@ private:
         }
         if (!prefixed &&
             Symbol::isReservedWord(name, Symbol::MacroParameterSubject, begin.macroRowIndex,
-                                       begin.originalRowIndex, m_definition,
-                                       begin.diagnostics())) {
+                                   begin.originalRowIndex, m_definition, begin.diagnostics())) {
             return false;
         }
         if (rest.size() == 1 && isAsciiLetter(rest[0])) {
@@ -364,8 +363,7 @@ private:
         }
         if (!prefixed &&
             Symbol::isReservedWord(label, Symbol::MacroBodyLabelSubject, line.macroRowIndex,
-                                       line.originalRowIndex, m_definition,
-                                       line.diagnostics())) {
+                                   line.originalRowIndex, m_definition, line.diagnostics())) {
             return false;
         }
         return true;

@@ -5,14 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/ProcessorSyntax.h"
-#include "base/Diagnostics.h"
-#include "translation/Assembly.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Exceptions.h"
 #include "base/CharClass.h"
-#include "translation/MacroPassSupport.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
+#include "translation/Assembly.h"
 #include "translation/MacroDefinition.h"
+#include "translation/MacroPassSupport.h"
+#include "vesk/DefinitionContext.h"
 
 namespace valtoris {
 
@@ -31,8 +31,7 @@ std::string operationWord(std::string_view instructionField) {
         return {};
     }
     const std::size_t end = instructionField.find(' ', 1);
-    return std::string(
-        instructionField.substr(1, end == std::string_view::npos ? end : end - 1));
+    return std::string(instructionField.substr(1, end == std::string_view::npos ? end : end - 1));
 }
 
 bool isCandidateName(const std::string& word, int maxLength) {

@@ -21,7 +21,8 @@ struct BuiltInValues;
 // that changes while a line is matched.
 struct MatchState {
     const DefinitionContext* definition = nullptr;  // keyword groups, for the reserved words
-    const ProcessorSyntax* settings = nullptr;  // separators, base markers, ignore case; see useSettings
+    const ProcessorSyntax* settings =
+        nullptr;  // separators, base markers, ignore case; see useSettings
     const SymbolTable* labels = nullptr;
     // defaultBase and passNumber are read live: VESK code of an earlier line may change them.
     const BuiltInValues* builtIns = nullptr;

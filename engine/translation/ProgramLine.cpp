@@ -119,8 +119,7 @@ void ProgramLine::appendPiece(std::unique_ptr<MachineCodeBase> piece) {
     pieces.push_back(std::move(piece));
 }
 
-MachineCodeIntegerRepl& ProgramLine::appendIntegerPiece(const std::string& name,
-                                                        BinaryNumber value,
+MachineCodeIntegerRepl& ProgramLine::appendIntegerPiece(const std::string& name, BinaryNumber value,
                                                         const Integer* declaration) {
     PieceLevels::Levels& levels = m_pieces.made();
     std::unique_ptr<MachineCodeIntegerRepl> piece;
@@ -224,8 +223,7 @@ void ProgramLine::passPieceStorageTo(ProgramLine& next) {
 
 // ---- Diagnostics ----
 
-void ProgramLine::reportError(const std::string& message,
-                                       const std::string& positionWord) const {
+void ProgramLine::reportError(const std::string& message, const std::string& positionWord) const {
     diagnostics().error(positionWord, rowNumberText(), macroRowNumberText(), message);
 }
 
@@ -310,9 +308,9 @@ void ProgramLine::keepFields(std::pmr::memory_resource& texts, std::string_view 
     m_instructionLength = static_cast<std::uint32_t>(instruction.size());
 }
 
-void ProgramLine::prepare(std::string_view text, std::uint16_t row,
-                                   Diagnostics& diagnostics, DefinitionContext& definition,
-                                   int stringQuoteMode, std::pmr::memory_resource& texts) {
+void ProgramLine::prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
+                          DefinitionContext& definition, int stringQuoteMode,
+                          std::pmr::memory_resource& texts) {
     m_pieces.setDiagnostics(&diagnostics);
     // The definition context always carries a settings record, so the missing-settings fatal
     // error of older engines cannot arise here.

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/Diagnostics.h"
-#include "vesk/front/Ast.h"
-#include "vesk/interp/BuiltInValues.h"
 #include "base/ProcessorSyntax.h"
-#include "vesk/DefinitionContext.h"
 #include "translation/KeywordComparison.h"
 #include "translation/ProgramLine.h"
+#include "vesk/DefinitionContext.h"
+#include "vesk/front/Ast.h"
+#include "vesk/interp/BuiltInValues.h"
 
 namespace valtoris {
 
@@ -20,8 +20,7 @@ const std::string kInsertMethod =
 
 }  // namespace
 
-Symbol::Symbol(std::string name, int type, std::uint16_t expansionNumber,
-                       BinaryNumber value)
+Symbol::Symbol(std::string name, int type, std::uint16_t expansionNumber, BinaryNumber value)
     : m_name(std::move(name)),
       m_type(type),
       m_expansionNumber(expansionNumber),
@@ -72,13 +71,12 @@ std::string Symbol::reservedWordKindText(const std::string& groupName) {
     return (kind == "keyword" ? " keyword" : kind) + " '";
 }
 
-const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
-                                                       int macroRowIndex,
-                                                       int originalRowIndex,
-                                                       const DefinitionContext& definition,
-                                                       Diagnostics& diagnostics,
-                                                       ReservedWordCache* reservedWords,
-                                                       KeywordIndex* keywords) {
+const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name, int macroRowIndex,
+                                                   int originalRowIndex,
+                                                   const DefinitionContext& definition,
+                                                   Diagnostics& diagnostics,
+                                                   ReservedWordCache* reservedWords,
+                                                   KeywordIndex* keywords) {
     if (reservedWords) {
         const auto found = reservedWords->find(name);
         if (found != reservedWords->end()) {
@@ -96,38 +94,29 @@ const KeywordsGroup* Symbol::findReservedWordGroup(const std::string& name,
     return group;
 }
 
-bool Symbol::isReservedWord(const std::string& name, int subject,
-                                int macroRowIndex,
-                                int originalRowIndex,
-                                const DefinitionContext& definition,
-                                Diagnostics& diagnostics, ReservedWordCache* reservedWords) {
+bool Symbol::isReservedWord(const std::string& name, int subject, int macroRowIndex,
+                            int originalRowIndex, const DefinitionContext& definition,
+                            Diagnostics& diagnostics, ReservedWordCache* reservedWords) {
     const KeywordsGroup* group = findReservedWordGroup(name, macroRowIndex, originalRowIndex,
                                                        definition, diagnostics, reservedWords);
-    return reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex,
-                              diagnostics);
+    return reportReservedWord(group, name, subject, macroRowIndex, originalRowIndex, diagnostics);
 }
 
-bool Symbol::reportReservedWord(const KeywordsGroup* group, const std::string& name,
-                                int subject, int macroRowIndex, int originalRowIndex,
-                                Diagnostics& diagnostics) {
+bool Symbol::reportReservedWord(const KeywordsGroup* group, const std::string& name, int subject,
+                                int macroRowIndex, int originalRowIndex, Diagnostics& diagnostics) {
     if (!group) {
         return false;
     }
     diagnostics.error("in", std::to_string(originalRowIndex), std::to_string(macroRowIndex),
-          subjectText(subject) + " cannot be equal to " + reservedWordKindText(group->name()) +
-              name + "'.");
+                      subjectText(subject) + " cannot be equal to " +
+                          reservedWordKindText(group->name()) + name + "'.");
     return true;
 }
 
-bool Symbol::enterLabelIfValid(const std::string& name,
-                                                    int macroRowIndex,
-                                                    int originalRowIndex,
-                                                    SymbolTable& list, int labelTypeMark,
-                                                    int originRowMark,
-                                                    DefinitionContext& definition,
-                                                    Diagnostics& diagnostics,
-                                                    ReservedWordCache* reservedWords,
-                                                    KeywordIndex* keywords) {
+bool Symbol::enterLabelIfValid(const std::string& name, int macroRowIndex, int originalRowIndex,
+                               SymbolTable& list, int labelTypeMark, int originRowMark,
+                               DefinitionContext& definition, Diagnostics& diagnostics,
+                               ReservedWordCache* reservedWords, KeywordIndex* keywords) {
     int type = OrdinaryLabel;
     int subject = LabelSubject;
     switch (labelTypeMark) {
@@ -158,54 +147,62 @@ bool Symbol::enterLabelIfValid(const std::string& name,
                         "The name of label cannot be equal to the name of another label." + quoted);
                     break;
                 case MacroReplacementName:
-                    diagnostics.error("in", line, macroLine,
-                          "The name of label cannot be equal to the name of macro replacement." +
-                              quoted);
+                    diagnostics.error(
+                        "in", line, macroLine,
+                        "The name of label cannot be equal to the name of macro replacement." +
+                            quoted);
                     break;
                 case ParameterLabel:
-                    diagnostics.error("in", line, macroLine,
-                          "The name of label cannot be equal to the final name of label defined "
-                          "by macro argument." +
-                              quoted);
+                    diagnostics.error(
+                        "in", line, macroLine,
+                        "The name of label cannot be equal to the final name of label defined "
+                        "by macro argument." +
+                            quoted);
                     break;
                 default:
-                    diagnostics.fatalError("in", line, macroLine,
-                               kInsertMethod +
-                                   "The name of ordinary label that is inserting in label table "
-                                   "is equal to the final name of automatic label. (1st assembly "
-                                   "pass)");
+                    diagnostics.fatalError(
+                        "in", line, macroLine,
+                        kInsertMethod +
+                            "The name of ordinary label that is inserting in label table "
+                            "is equal to the final name of automatic label. (1st assembly "
+                            "pass)");
             }
         } else if (type == ParameterLabel) {
             switch (other) {
                 case OrdinaryLabel:
-                    diagnostics.error("in", line, macroLine,
-                          "Label '" + name +
-                              "' (defined by macro parameter) cannot be equal to another label.");
+                    diagnostics.error(
+                        "in", line, macroLine,
+                        "Label '" + name +
+                            "' (defined by macro parameter) cannot be equal to another label.");
                     break;
                 case ParameterLabel:
-                    diagnostics.error("in", line, macroLine,
-                          "Label '" + name +
-                              "' (defined by macro parameter) cannot be equal to another label "
-                              "defined by macro parameter.");
+                    diagnostics.error(
+                        "in", line, macroLine,
+                        "Label '" + name +
+                            "' (defined by macro parameter) cannot be equal to another label "
+                            "defined by macro parameter.");
                     break;
                 case MacroReplacementName:
-                    diagnostics.fatalError("in", line, macroLine,
-                               kInsertMethod +
-                                   "The final name of macro parameter (argument) given label is "
-                                   "equal to the name of macro replacement. (1st assembly pass)");
+                    diagnostics.fatalError(
+                        "in", line, macroLine,
+                        kInsertMethod +
+                            "The final name of macro parameter (argument) given label is "
+                            "equal to the name of macro replacement. (1st assembly pass)");
                 default:
-                    diagnostics.fatalError("in", line, macroLine,
-                               kInsertMethod +
-                                   "The final name of macro parameter given label that is "
-                                   "inserting in label table is equal to the finalname of "
-                                   "automatic label. (1st assembly pass)");
+                    diagnostics.fatalError(
+                        "in", line, macroLine,
+                        kInsertMethod +
+                            "The final name of macro parameter given label that is "
+                            "inserting in label table is equal to the finalname of "
+                            "automatic label. (1st assembly pass)");
             }
         } else {
-            diagnostics.fatalError("in", line, macroLine,
-                       kInsertMethod +
-                           "The name of automatic label that is inserting in label table is "
-                           "equal to the name of some other label or macro replacement. (1st "
-                           "assembly pass)");
+            diagnostics.fatalError(
+                "in", line, macroLine,
+                kInsertMethod +
+                    "The name of automatic label that is inserting in label table is "
+                    "equal to the name of some other label or macro replacement. (1st "
+                    "assembly pass)");
         }
         return false;
     }
@@ -224,7 +221,7 @@ bool Symbol::enterLabelIfValid(const std::string& name,
     }
     const BuiltInValues* builtIns = definition.builtIns();
     list.append(Symbol(name, type, static_cast<std::uint16_t>(originRowMark),
-                           builtIns ? builtIns->asmLC : BinaryNumber()));
+                       builtIns ? builtIns->asmLC : BinaryNumber()));
     return true;
 }
 
@@ -305,11 +302,10 @@ void SymbolTable::clear() {
     std::vector<Slot>().swap(m_slots);
 }
 
-bool SymbolTable::registerMacroReplacement(const std::string& name,
-                                              int macroRowIndex,
-                                              int originalRowIndex,
-                                              const DefinitionContext& definition,
-                                              Diagnostics& diagnostics) {
+bool SymbolTable::registerMacroReplacement(const std::string& name, int macroRowIndex,
+                                           int originalRowIndex,
+                                           const DefinitionContext& definition,
+                                           Diagnostics& diagnostics) {
     const std::string line = std::to_string(originalRowIndex);
     const std::string macroLine = std::to_string(macroRowIndex);
     const char prefix = definition.settings().macroParameterPrefix;
@@ -327,7 +323,7 @@ bool SymbolTable::registerMacroReplacement(const std::string& name,
         return false;
     }
     if (Symbol::isReservedWord(name, Symbol::MacroReplacementSubject, macroRowIndex,
-                                   originalRowIndex, definition, diagnostics)) {
+                               originalRowIndex, definition, diagnostics)) {
         return false;
     }
     append(Symbol(name, Symbol::MacroReplacementName, 0, BinaryNumber()));

@@ -54,30 +54,23 @@ public:
     // Enters the label of a line in the first assembly pass: refused (after reporting) when
     // the name is taken or reserved; otherwise appended with the current asmLC as value. The
     // marks are the line's label field type mark and origin row mark. True if appended.
-    static bool enterLabelIfValid(const std::string& name,
-                                                   int macroRowIndex,
-                                                   int originalRowIndex,
-                                                   SymbolTable& list, int labelTypeMark,
-                                                   int originRowMark,
-                                                   DefinitionContext& definition,
-                                                   Diagnostics& diagnostics,
-                                                   ReservedWordCache* reservedWords = nullptr,
-                                                   KeywordIndex* keywords = nullptr);
+    static bool enterLabelIfValid(const std::string& name, int macroRowIndex, int originalRowIndex,
+                                  SymbolTable& list, int labelTypeMark, int originRowMark,
+                                  DefinitionContext& definition, Diagnostics& diagnostics,
+                                  ReservedWordCache* reservedWords = nullptr,
+                                  KeywordIndex* keywords = nullptr);
 
     // Reports and returns true when `name` equals a reserved word of the definition; the
     // subject code picks the start of the message.
-    static bool isReservedWord(const std::string& name, int subject,
-                               int macroRowIndex,
-                               int originalRowIndex,
-                               const DefinitionContext& definition,
+    static bool isReservedWord(const std::string& name, int subject, int macroRowIndex,
+                               int originalRowIndex, const DefinitionContext& definition,
                                Diagnostics& diagnostics,
                                ReservedWordCache* reservedWords = nullptr);
 
     // The group of the first reserved word equal to `name`, or null; nothing is reported
     // (except the fatal errors of a broken keywords block). With a cache, a name is compared
     // only the first time; with an index of the keywords, only with those that can start it.
-    static const KeywordsGroup* findReservedWordGroup(const std::string& name,
-                                                      int macroRowIndex,
+    static const KeywordsGroup* findReservedWordGroup(const std::string& name, int macroRowIndex,
                                                       int originalRowIndex,
                                                       const DefinitionContext& definition,
                                                       Diagnostics& diagnostics,
@@ -89,8 +82,8 @@ public:
     static std::string reservedWordKindText(const std::string& groupName);
     // Reports `name` as equal to a reserved word of `group`; false (nothing reported) when
     // `group` is null.
-    static bool reportReservedWord(const KeywordsGroup* group, const std::string& name,
-                                   int subject, int macroRowIndex, int originalRowIndex,
+    static bool reportReservedWord(const KeywordsGroup* group, const std::string& name, int subject,
+                                   int macroRowIndex, int originalRowIndex,
                                    Diagnostics& diagnostics);
     static std::string operandKindText(const std::string& groupName);
     static std::string subjectText(int subject);
@@ -129,8 +122,7 @@ public:
     // Enters the name of a macro replacement (first macro pass), checked against the
     // macro-parameter prefix, the macros already entered and the reserved words; the row
     // indexes are those of the macro's begin line. True if appended.
-    bool registerMacroReplacement(const std::string& name, int macroRowIndex,
-                                  int originalRowIndex,
+    bool registerMacroReplacement(const std::string& name, int macroRowIndex, int originalRowIndex,
                                   const DefinitionContext& definition, Diagnostics& diagnostics);
 
 private:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QAction>
-#include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>

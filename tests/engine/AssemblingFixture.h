@@ -9,13 +9,13 @@
 
 #include "RecordingConsole.h"
 #include "TempDir.h"
-#include "vesk/front/Ast.h"
-#include "vesk/front/Lexer.h"
-#include "vesk/front/Parser.h"
+#include "base/Diagnostics.h"
 #include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
-#include "base/Diagnostics.h"
+#include "vesk/front/Ast.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/Parser.h"
 
 namespace valtoris {
 

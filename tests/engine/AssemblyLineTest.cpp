@@ -9,9 +9,9 @@
 
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
+#include "translation/ProgramLine.h"
 #include "vesk/front/AstReplacements.h"
 #include "vesk/interp/MachineCodePieces.h"
-#include "translation/ProgramLine.h"
 
 using namespace valtoris;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "vesk/check/DefinitionChecker.h"
-#include "vesk/interp/BuiltInValues.h"
 #include "base/Exceptions.h"
 #include "translation/MachineCodeBuilder.h"
+#include "vesk/check/DefinitionChecker.h"
+#include "vesk/interp/BuiltInValues.h"
 
 using namespace valtoris;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "vesk/front/Ast.h"
-#include "base/ProcessorSyntax.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
+#include "vesk/front/Ast.h"
 
 using namespace valtoris;
 

@@ -221,8 +221,7 @@ TEST(BinaryNumberTest, FromTextAroundTheMachineWord) {
             const std::string allOnes(static_cast<std::size_t>(k), '1');
             for (const std::string& digits : {binary, allOnes}) {
                 std::string hex;
-                const std::string padded =
-                    std::string((4 - digits.size() % 4) % 4, '0') + digits;
+                const std::string padded = std::string((4 - digits.size() % 4) % 4, '0') + digits;
                 for (std::size_t i = 0; i < padded.size(); i += 4) {
                     hex += "0123456789ABCDEF"[std::stoi(padded.substr(i, 4), nullptr, 2)];
                 }
@@ -683,10 +682,22 @@ namespace {
 // Operands at the edge of the machine word, where small values are computed in int64_t when
 // the exact result fits and spelt out as bits when it does not.
 TEST(BinaryNumberTest, MachineWordArithmeticAgreesWithLongArithmetic) {
-    const int64_t edges[] = {INT64_MIN,         INT64_MIN + 1,         INT64_MAX,   INT64_MAX - 1,
-                             -1,                0,                     1,           2,
-                             int64_t{1} << 62,  -(int64_t{1} << 62),   3037000499,  -3037000500,
-                             int64_t{1} << 31,  -(int64_t{1} << 32),   4294967295,  -7};
+    const int64_t edges[] = {INT64_MIN,
+                             INT64_MIN + 1,
+                             INT64_MAX,
+                             INT64_MAX - 1,
+                             -1,
+                             0,
+                             1,
+                             2,
+                             int64_t{1} << 62,
+                             -(int64_t{1} << 62),
+                             3037000499,
+                             -3037000500,
+                             int64_t{1} << 31,
+                             -(int64_t{1} << 32),
+                             4294967295,
+                             -7};
     std::mt19937_64 rng(4711);
     std::vector<BinaryNumber> operands;
     for (const int64_t v : edges) {
@@ -719,8 +730,7 @@ TEST(BinaryNumberTest, MachineWordArithmeticAgreesWithLongArithmetic) {
                 // The same operation on operands too long for a machine integer.
                 const BinaryNumber reference = op.op(a.signExtended(140), b.signExtended(140));
                 const size_t operandLength = negation ? a.length() : len;
-                const size_t expectedLength =
-                    std::max(operandLength, reference.trimmed().length());
+                const size_t expectedLength = std::max(operandLength, reference.trimmed().length());
                 const BinaryNumber result = op.op(a, b);
                 ASSERT_TRUE(result.sameBits(reference.resized(expectedLength)))
                     << a.bits() << " " << op.name << " " << b.bits() << " gave " << result.bits()
@@ -732,11 +742,15 @@ TEST(BinaryNumberTest, MachineWordArithmeticAgreesWithLongArithmetic) {
 
 TEST(BinaryNumberTest, AppendBitsIsResizedBits) {
     const BinaryNumber values[] = {
-        BinaryNumber::fromInt(0),           BinaryNumber::fromInt(-1),
-        BinaryNumber::fromInt(0x5A),        BinaryNumber::fromInt(-0x5A),
-        BinaryNumber::fromInt(INT64_MIN),   BinaryNumber::fromInt(INT64_MAX),
+        BinaryNumber::fromInt(0),
+        BinaryNumber::fromInt(-1),
+        BinaryNumber::fromInt(0x5A),
+        BinaryNumber::fromInt(-0x5A),
+        BinaryNumber::fromInt(INT64_MIN),
+        BinaryNumber::fromInt(INT64_MAX),
         // Every byte different, so that a byte written in the wrong place shows.
-        BinaryNumber::fromInt(0x0123456789ABCDEF), BinaryNumber::fromInt(-0x0123456789ABCDEF),
+        BinaryNumber::fromInt(0x0123456789ABCDEF),
+        BinaryNumber::fromInt(-0x0123456789ABCDEF),
         BinaryNumber::fromInt(-3).signExtended(100),
         BinaryNumber::fromText("123456789012345678901234567890", 10),
         BinaryNumber::fromText("123456789012345678901234567890", 10, true),

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/ProcessorSyntax.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 

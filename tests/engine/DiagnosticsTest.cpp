@@ -113,8 +113,9 @@ TEST_F(DiagnosticsTest, MessagesAreRecordedAsData) {
     EXPECT_EQ(recorded[0].line, 75);
     EXPECT_EQ(recorded[0].macroLine, 43);
     EXPECT_EQ(recorded[0].message, "Bad operand!");
-    EXPECT_EQ(recorded[0].text,
-              "Error in line 43 in macro:\n    Expanded from macro-call in line 75: Bad operand!\n");
+    EXPECT_EQ(
+        recorded[0].text,
+        "Error in line 43 in macro:\n    Expanded from macro-call in line 75: Bad operand!\n");
     EXPECT_EQ(recorded[1].severity, Severity::Warning);
     EXPECT_EQ(recorded[1].text, "Warning for line 12: Label is long.\n");
     EXPECT_EQ(recorded[2].severity, Severity::Warning);

@@ -112,15 +112,18 @@ TEST_F(DriverTest, MessagesNameEscapePairsAsWritten) {
     const std::string sizes =
         "    setAddressWidth(16);\n    setMemoryWordWidth(8);\n    setCodeAlign(1);\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\ninstructions {\n"
-         "    \"NO\\nP\" = 00000000\n}\n",
+        {"init {\n    setProcessorName(\"T\");\n" + sizes +
+             "}\ninstructions {\n"
+             "    \"NO\\nP\" = 00000000\n}\n",
          "VESK-Syntax error, line 8: combination \\n is allowed only at the end of format "
          "string!\n\n"},
-        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\ninstructions {\n"
-         "    \"NO\\tP\" = 00000000\n}\n",
+        {"init {\n    setProcessorName(\"T\");\n" + sizes +
+             "}\ninstructions {\n"
+             "    \"NO\\tP\" = 00000000\n}\n",
          "VESK-Syntax error, line 8: combination \\t is not allowed in format string!\n\n"},
-        {"init {\n    setProcessorName(\"T\");\n" + sizes + "}\nreplacements {\n"
-         "    r { \"a\\nb\" = 0 }\n}\ninstructions {\n    \"NOP\" = 00000000\n}\n",
+        {"init {\n    setProcessorName(\"T\");\n" + sizes +
+             "}\nreplacements {\n"
+             "    r { \"a\\nb\" = 0 }\n}\ninstructions {\n    \"NOP\" = 00000000\n}\n",
          "VESK-Syntax error, line 8: combination \\n is allowed only at the end of format "
          "string!\n\n"},
         {"init {\n    setProcessorName(\"a\\nb\");\n" + sizes +

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "vesk/check/DefinitionChecker.h"
-#include "vesk/interp/BuiltInValues.h"
 #include "translation/FormatCandidates.h"
 #include "translation/MachineCodeBuilder.h"
-#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
+#include "vesk/check/DefinitionChecker.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 using namespace valtoris;
 
@@ -205,7 +205,7 @@ TEST_F(FormatMatchingTest, NestedSignReplacements) {
 // the first time an alternative matches and every time after.
 TEST_F(FormatMatchingTest, TheAlternativesIndexGivesWhatTheFullMatchGives) {
     const std::vector<std::string> lines = {
-        " JMP (SP)", " JMP (R2)", " JMP (S)", " JMP (SPX)", " JMP 5,X", " JMP (R9)",
+        " JMP (SP)",  " JMP (R2)",  " JMP (S)",    " JMP (SPX)",  " JMP 5,X", " JMP (R9)",
         " ADD SP,+5", " ADD R1,+5", " ADD SP,200", " SUB SP,200", " JMP (SP", " JMP ("};
     SignAlternatives alternatives(true, settings().separators);
     expectTheSameAfter(lines, [&] { state.signAlternatives = &alternatives; });
@@ -216,9 +216,10 @@ TEST_F(FormatMatchingTest, TheAlternativesIndexGivesWhatTheFullMatchGives) {
 // strict and nested calls), lines that end inside a format's text, and errors.
 TEST_F(FormatMatchingTest, FormatsReadOnceMatchAsFormatsReadEveryTime) {
     const std::vector<std::string> lines = {
-        " mov r1,r2", " MOV R1 , R2", " MOVR1,R2", " MOV R1,R2,", " LD(5)", " LD (5)", " LD 5",
-        " NOP",       " NO",          " N",        " SUB R1,200", " ADD R1,+5", " ADD R1,200",
-        " JMP (R2)",  " JMP 5",       " JMP 5,X",  " JMP (R9)",   " JMP (SP",   " JMP ("};
+        " mov r1,r2",  " MOV R1 , R2", " MOVR1,R2",   " MOV R1,R2,", " LD(5)",
+        " LD (5)",     " LD 5",        " NOP",        " NO",         " N",
+        " SUB R1,200", " ADD R1,+5",   " ADD R1,200", " JMP (R2)",   " JMP 5",
+        " JMP 5,X",    " JMP (R9)",    " JMP (SP",    " JMP ("};
     FormatSteps steps(true, settings().separators);
     expectTheSameAfter(lines, [&] { state.formatSteps = &steps; });
 }

@@ -108,7 +108,8 @@ TEST(DataFolderTest, BesideTheExecutableFirstThenTheInstalledShareFolder) {
     fs::create_directories(bin / "models");
     fs::create_directories(share / "syntax-highlighters");
     EXPECT_EQ(AssemblyDriver::dataFolder(bin, "models"), bin / "models");
-    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "syntax-highlighters"), share / "syntax-highlighters");
+    EXPECT_EQ(AssemblyDriver::dataFolder(bin, "syntax-highlighters"),
+              share / "syntax-highlighters");
 }
 
 TEST(DataFolderTest, DollarIncludesResolveInTheInstalledModels) {

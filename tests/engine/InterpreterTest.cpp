@@ -208,7 +208,12 @@ TEST(VeskCommands, CallsShareNoStateWithTheirCaller) {
     } cases[] = {
         // What the arguments emit comes before what the call emits.
         {"emitNumber(0, 2); pair(mark(1), mark(2)); emitNumber(3, 2);",
-         "00" "01" "10" "0001" "0010" "11"},
+         "00"
+         "01"
+         "10"
+         "0001"
+         "0010"
+         "11"},
         // Deep recursion grows the stack of locals many times over; every level keeps its own.
         {"emitNumber(deep(300), 16);", "1011000001011110"},
         // A local on the left is read before the call on the right grows the stack under it.
@@ -231,7 +236,6 @@ TEST(VeskCommands, ALineThatFailedLeavesNothingForTheNext) {
     EXPECT_THROW(run.runBlock(0), ErrorOccurred);
     EXPECT_EQ(run.runBlock(1), "01");
 }
-
 
 TEST(VeskCommands, CallsAndAssignmentsOfTheWrongKindOfNameAreRuntimeErrors) {
     const std::string functions =
@@ -494,12 +498,16 @@ TEST(VeskReplacements, EveryRunReadsThePiecesOfItsOwnLine) {
     const SamplePieces sample;
     VeskRunner run(definitionWith("emitNumber(imm, 8); emitNumber(imm, 4);"));
     sample.fill(run.services.pieces);
-    EXPECT_EQ(run.runBlock(), "11111101" "1101");
+    EXPECT_EQ(run.runBlock(),
+              "11111101"
+              "1101");
     run.services.hasLine = false;
     EXPECT_EQ(VeskRunner::fatalText([&] { run.runBlock(); }),
               veskError(5, "'imm' is not a variable, a built-in or a replacement of the line!"));
     run.services.hasLine = true;
-    EXPECT_EQ(run.runBlock(), "11111101" "1101");
+    EXPECT_EQ(run.runBlock(),
+              "11111101"
+              "1101");
 }
 
 TEST(VeskReplacements, ReferencesBreakingTheTranslationRulesAreRuntimeErrors) {

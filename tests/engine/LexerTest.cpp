@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vesk/front/Lexer.h"
 #include "base/Exceptions.h"
+#include "vesk/front/Lexer.h"
 
 using namespace valtoris;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RecordingConsole.h"
-#include "vesk/front/AstReplacements.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+#include "vesk/front/AstReplacements.h"
 #include "vesk/interp/MachineCodePieces.h"
 
 using namespace valtoris;
@@ -76,14 +76,22 @@ TEST(MachineCodePieces, PatternBitsAreThoseOfTheResizedValue) {
         int width, lower, higher;
     };
     const std::vector<Case> cases = {
-        {BinaryNumber::fromInt(5), 4, 0, 3},       {BinaryNumber::fromInt(-3), 6, 0, 5},
-        {BinaryNumber::fromInt(0x1F5), 4, 0, 3},   {BinaryNumber::fromInt(-3), 4, 2, 9},
-        {BinaryNumber::fromInt(0xA), 4, 1, 7},     {wide, 80, 0, 79},
-        {wide, 70, 60, 75},                        {negativeWide, 90, 70, 89},
-        {wide, 8, 0, 7},                           {BinaryNumber::fromInt(1), 64, 0, 63},
-        {BinaryNumber::fromInt(-1), 1, 0, 0},      {BinaryNumber::fromInt(6), 0, 0, 3},
-        {BinaryNumber::fromInt(6), 4, 3, 1},       {BinaryNumber::fromInt(0x1234), 16, 4, 11},
-        {BinaryNumber::fromInt(-3), 40, 35, 39},   {negativeWide, 80, 5, 66},
+        {BinaryNumber::fromInt(5), 4, 0, 3},
+        {BinaryNumber::fromInt(-3), 6, 0, 5},
+        {BinaryNumber::fromInt(0x1F5), 4, 0, 3},
+        {BinaryNumber::fromInt(-3), 4, 2, 9},
+        {BinaryNumber::fromInt(0xA), 4, 1, 7},
+        {wide, 80, 0, 79},
+        {wide, 70, 60, 75},
+        {negativeWide, 90, 70, 89},
+        {wide, 8, 0, 7},
+        {BinaryNumber::fromInt(1), 64, 0, 63},
+        {BinaryNumber::fromInt(-1), 1, 0, 0},
+        {BinaryNumber::fromInt(6), 0, 0, 3},
+        {BinaryNumber::fromInt(6), 4, 3, 1},
+        {BinaryNumber::fromInt(0x1234), 16, 4, 11},
+        {BinaryNumber::fromInt(-3), 40, 35, 39},
+        {negativeWide, 80, 5, 66},
         {BinaryNumber::fromInt(-0x800), 12, 11, 11},
     };
     for (const Case& c : cases) {
@@ -110,7 +118,7 @@ TEST(MachineCodePieces, ExtractedBitsRepeatTheFirstCharacterAboveTheText) {
     const std::vector<Case> cases = {
         {"10110", 0, 4, "10110"}, {"10110", 1, 3, "011"}, {"10110", 4, 4, "1"},
         {"10110", 3, 7, "11110"}, {"01", 0, 5, "000001"}, {"10", 4, 6, "111"},
-        {"10110", 5, 5, "1"},     {"", 0, 3, ""},        {"101", 2, 1, ""},
+        {"10110", 5, 5, "1"},     {"", 0, 3, ""},         {"101", 2, 1, ""},
         {"101", -1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -141,7 +149,6 @@ TEST(MachineCodePieces, IndexAndRealBitsFollowTheirDeclarations) {
 
 class SignExtraction : public ::testing::Test {
 protected:
-
     // The console text of a refused extraction, which must end with the fatal error.
     std::string refusal(const MachineCodeSignRepl& piece, int translation) {
         console.clear();
@@ -176,8 +183,8 @@ TEST_F(SignExtraction, OnlyPlainTranslationsWithALengthCanBeCut) {
 // A remade sign piece reads the translations it was last remade with: its own (filled in
 // place, reusing the room of the earlier ones) or shared ones, never those of before.
 TEST(MachineCodePieces, RemadeSignPiecesReadTheirLatestTranslations) {
-    const auto shared = std::make_shared<const SignTranslations>(
-        SignTranslations{{"0101", "11"}, {true, false}});
+    const auto shared =
+        std::make_shared<const SignTranslations>(SignTranslations{{"0101", "11"}, {true, false}});
     MachineCodeSignRepl piece("old", nullptr, shared);
     SignTranslations& own = piece.remakeOwn("own", nullptr);
     own.texts = {"1"};

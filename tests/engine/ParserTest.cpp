@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 
 using namespace valtoris;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AssemblingFixture.h"
-#include "vesk/interp/BuiltInValues.h"
 #include "base/Exceptions.h"
-#include "vesk/interp/MachineCodePieces.h"
 #include "translation/MatchState.h"
+#include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/MachineCodePieces.h"
 
 using namespace valtoris;
 
@@ -167,14 +167,15 @@ TEST_F(RecognisersTest, IntegerSignRulesAndRanges) {
                 {"-129", "The number is out of range.\n    Allowed range is[-128, 127]."}});
 
     const auto free8 = integer(Free, 8);
-    expectRows(Kind::Integer, *free8,
-               {{"-128", "=-128"},
-                {"255", "=255"},
-                {"+255", "=255"},
-                {"0", "=0"},
-                {"256", "The number is out of range.\n    Allowed range is[-128, 255]."},
-                {"-129", "The number is out of range.\n    Allowed range is[-128, 255]."},
-                {"1099511627776", "The number is out of range.\n    Allowed range is[-128, 255]."}});
+    expectRows(
+        Kind::Integer, *free8,
+        {{"-128", "=-128"},
+         {"255", "=255"},
+         {"+255", "=255"},
+         {"0", "=0"},
+         {"256", "The number is out of range.\n    Allowed range is[-128, 255]."},
+         {"-129", "The number is out of range.\n    Allowed range is[-128, 255]."},
+         {"1099511627776", "The number is out of range.\n    Allowed range is[-128, 255]."}});
 
     // Ranges compared as machine integers (values of up to 32 bits, widths up to 62) and with
     // numbers beyond them.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 #include "vesk/check/SemanticIdentificationTable.h"
 #include "vesk/check/SemanticReplacementsTable.h"
 #include "vesk/front/Ast.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 
 using namespace valtoris;
 
@@ -132,7 +132,7 @@ TEST(SemanticIdentificationTableTest, LookupReportsNamesHeldTwice) {
     };
     for (const Case& c : cases) {
         Diagnostics diagnostics;
-    SemanticIdentificationTable table(diagnostics);
+        SemanticIdentificationTable table(diagnostics);
         std::vector<std::unique_ptr<Variable>> nodes;
         for (int level : c.levels) {
             while (table.level() < level) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "DefinitionCheck.h"
-#include "vesk/front/AstCommands.h"
 #include "base/ProcessorSyntax.h"
+#include "vesk/front/AstCommands.h"
 #include "vesk/interp/SettingsCommands.h"
 
 using namespace valtoris;

@@ -7,8 +7,8 @@
 #include "AssemblingFixture.h"
 #include "base/Exceptions.h"
 #include "translation/KeywordComparison.h"
-#include "translation/SymbolTable.h"
 #include "translation/ProgramLine.h"
+#include "translation/SymbolTable.h"
 
 using namespace valtoris;
 
@@ -40,9 +40,8 @@ protected:
     // Inserts `name` as the label of line `row` (a file row unless `macroRow` is set).
     bool insert(const std::string& name, int row, int typeMark = Line::NormalLabel,
                 int originMark = 0, int macroRow = 0) {
-        return Symbol::enterLabelIfValid(name, macroRow, row, table,
-                                                              typeMark, originMark, *definition,
-                                                              diagnostics);
+        return Symbol::enterLabelIfValid(name, macroRow, row, table, typeMark, originMark,
+                                         *definition, diagnostics);
     }
 
     static std::string errorAt(int row, const std::string& message) {
@@ -186,12 +185,11 @@ TEST_F(SymbolTableTest, DefinedNamesLeaveTheReservedWordCache) {
     // Operands of earlier lines used these names before any definition.
     ASSERT_EQ(Symbol::findReservedWordGroup("LOOP", 0, 1, *definition, diagnostics, &cache),
               nullptr);
-    ASSERT_NE(Symbol::findReservedWordGroup("SP", 0, 1, *definition, diagnostics, &cache),
-              nullptr);
+    ASSERT_NE(Symbol::findReservedWordGroup("SP", 0, 1, *definition, diagnostics, &cache), nullptr);
     ASSERT_EQ(cache.size(), 2u);
 
     EXPECT_TRUE(enter("LOOP", 2));
-    EXPECT_FALSE(enter("SP", 3));  // the cached answer still refuses it
+    EXPECT_FALSE(enter("SP", 3));   // the cached answer still refuses it
     EXPECT_TRUE(enter("NEXT", 4));  // never asked before, and not remembered now
     EXPECT_FALSE(enter("NOP", 5));
     EXPECT_EQ(console.all,
@@ -261,17 +259,10 @@ TEST_F(SymbolTableTest, MacroReplacementRegistration) {
     parseDefinition(kKeywords);
     settings().macroParameterPrefix = '%';
     const int zero = 0;
-    EXPECT_TRUE(
-        table.registerMacroReplacement("PUSH", zero, 1, *definition,
-                                                 diagnostics));
-    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, 2, *definition,
-                                                 diagnostics));
-    EXPECT_FALSE(
-        table.registerMacroReplacement("PUSH", zero, 3, *definition,
-                                                 diagnostics));
-    EXPECT_FALSE(
-        table.registerMacroReplacement("NOP", zero, 4, *definition,
-                                                 diagnostics));
+    EXPECT_TRUE(table.registerMacroReplacement("PUSH", zero, 1, *definition, diagnostics));
+    EXPECT_FALSE(table.registerMacroReplacement("%M", zero, 2, *definition, diagnostics));
+    EXPECT_FALSE(table.registerMacroReplacement("PUSH", zero, 3, *definition, diagnostics));
+    EXPECT_FALSE(table.registerMacroReplacement("NOP", zero, 4, *definition, diagnostics));
     EXPECT_EQ(console.all,
               errorAt(2,
                       "Name of macro cannot start with the macro-prefix character %.\n(Macro "
@@ -291,7 +282,6 @@ TEST_F(SymbolTableTest, MacroReplacementRegistration) {
     EXPECT_NE(console.all.find("the name of macro replacement.\n(Label name: 'PUSH')"),
               std::string::npos);
 }
-
 
 // The keywords tried by a name's first character give the answer of trying them all, for
 // names of every group, names no keyword equals, the empty name and groups called from
@@ -335,8 +325,8 @@ TEST(SymbolTableIndexTest, FirstEntriesStayFoundAcrossGrowthMoveAndClear) {
                 Symbol(nameOf(i), Symbol::OrdinaryLabel, 0, BinaryNumber::fromInt(i))));
             if (i % 7 == 0) {
                 // A later entry of an earlier name, at every size the index passes through.
-                table.append(Symbol(nameOf(i / 2), Symbol::ParameterLabel, 1,
-                                    BinaryNumber::fromInt(-1)));
+                table.append(
+                    Symbol(nameOf(i / 2), Symbol::ParameterLabel, 1, BinaryNumber::fromInt(-1)));
             }
         }
     };

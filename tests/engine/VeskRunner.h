@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "RecordingConsole.h"
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/front/Ast.h"
 #include "vesk/front/Lexer.h"
 #include "vesk/front/Parser.h"
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/ProcessorSyntax.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 #include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {

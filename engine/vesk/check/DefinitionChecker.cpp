@@ -1,14 +1,14 @@
 #include "vesk/check/DefinitionChecker.h"
 
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
+#include "vesk/DefinitionContext.h"
 #include "vesk/check/BuiltInNames.h"
 #include "vesk/check/FormatText.h"
 #include "vesk/check/SemanticError.h"
 #include "vesk/front/Ast.h"
-#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
-#include "vesk/DefinitionContext.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 
@@ -38,7 +38,8 @@ std::vector<std::string> baseKeywords(const Program& program) {
 DefinitionChecker::DefinitionChecker(DefinitionContext& definition, Diagnostics& diagnostics)
     : DefinitionChecker(*definition.tree(), definition.settings(), diagnostics) {}
 
-DefinitionChecker::DefinitionChecker(Program& tree, ProcessorSyntax& settings, Diagnostics& diagnostics)
+DefinitionChecker::DefinitionChecker(Program& tree, ProcessorSyntax& settings,
+                                     Diagnostics& diagnostics)
     : m_tree(&tree), m_settings(settings), m_diagnostics(diagnostics) {}
 
 DefinitionChecker::~DefinitionChecker() = default;
@@ -136,7 +137,7 @@ bool DefinitionChecker::inInitBlock() const {
 }
 
 const BuiltInInfo* DefinitionChecker::builtInOf(const std::string& name,
-                                        const Declaration* declaration) const {
+                                                const Declaration* declaration) const {
     if (declaration != &m_tree->builtInVariables() && declaration != &m_tree->builtInFunctions()) {
         return nullptr;
     }
@@ -202,8 +203,8 @@ void DefinitionChecker::visitGlobalsBlock(GlobalsBlock& node) {
 }
 
 void DefinitionChecker::checkInitBlock(BlockContext context, AST& block,
-                               const InterfaceVariableSequence& variables,
-                               const InterfaceCommandSequence& commands) {
+                                       const InterfaceVariableSequence& variables,
+                                       const InterfaceCommandSequence& commands) {
     m_context = context;
     inLocalScope(block.line(), [&] {
         checkDeclarations(variables);

@@ -1,10 +1,10 @@
 // The rules of VESK commands and expressions: where built-ins may be used, what a call and an
 // assignment may name, and what each name in an expression resolves to.
+#include "base/Exceptions.h"
 #include "vesk/check/BuiltInNames.h"
 #include "vesk/check/DefinitionChecker.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/SettingsCommands.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 
@@ -65,7 +65,7 @@ Replacement* DefinitionChecker::calledReplacement(int line, const std::string& n
 // The value of a sign replacement in VESK code is its machine code read as a number, so its
 // length must be declared as one plain number.
 void DefinitionChecker::checkReplacementInVeskBlock(int line, const std::string& name,
-                                            Replacement& replacement, int translation) {
+                                                    Replacement& replacement, int translation) {
     if (replacement.replacementKind() != ReplacementKind::Sign) {
         return;
     }

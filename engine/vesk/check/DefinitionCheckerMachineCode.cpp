@@ -123,8 +123,8 @@ void DefinitionChecker::checkNumberBits(const ReplacementName& reference, long l
     checkBitsWithin(reference.line(), lower, higher, width);
 }
 
-void DefinitionChecker::checkSignSelection(const ReplacementName& reference, const SignReplacement& sign,
-                                   int& translation) const {
+void DefinitionChecker::checkSignSelection(const ReplacementName& reference,
+                                           const SignReplacement& sign, int& translation) const {
     const int line = reference.line();
     const int ways = sign.translationCount();
     translation = 0;
@@ -176,7 +176,7 @@ void DefinitionChecker::checkSignSelection(const ReplacementName& reference, con
 // must be one stream of a known length: the declared one, which every format must then have,
 // or else the length of each format's own machine code.
 void DefinitionChecker::checkSignBits(const ReplacementName& reference, const SignReplacement& sign,
-                              int translation) const {
+                                      int translation) const {
     const int line = reference.line();
     const std::string& name = reference.name();
     const auto [lower, higher] = selectedBits(reference);

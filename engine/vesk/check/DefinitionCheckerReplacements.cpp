@@ -18,10 +18,10 @@
 #include <deque>
 #include <map>
 
-#include "vesk/check/FormatText.h"
-#include "vesk/check/DefinitionChecker.h"
-#include "vesk/front/Ast.h"
 #include "base/ProcessorSyntax.h"
+#include "vesk/check/DefinitionChecker.h"
+#include "vesk/check/FormatText.h"
+#include "vesk/front/Ast.h"
 
 namespace valtoris {
 
@@ -240,7 +240,8 @@ void DefinitionChecker::visitFormatWithTranslation(FormatWithTranslation& node) 
     m_format = nullptr;
 }
 
-void DefinitionChecker::declareKeywordsGroup(KeywordsGroup& node, std::set<std::string>& groupNames) {
+void DefinitionChecker::declareKeywordsGroup(KeywordsGroup& node,
+                                             std::set<std::string>& groupNames) {
     if (groupNames.count(node.name()) != 0) {
         fail(node.line(), "redeclaration of the group of keywords!");
     }
@@ -317,7 +318,8 @@ void DefinitionChecker::visitInstruction(Instruction& node) {
 // Walks the format string in text order: each character outside calls, then each call, is
 // checked where it stands, and each accepted call joins the format's list of called
 // replacements.
-void DefinitionChecker::checkFormat(FormatString& format, FormatRole role, const KeywordsGroup* group) {
+void DefinitionChecker::checkFormat(FormatString& format, FormatRole role,
+                                    const KeywordsGroup* group) {
     const int line = formatLine(format);
     format.clearCalledReplacements();
     for (const FormatElement& element : scanFormat(format.format())) {
@@ -349,8 +351,9 @@ void DefinitionChecker::checkFormatCharacter(char c, int line) const {
     }
 }
 
-void DefinitionChecker::checkFormatCall(FormatString& format, FormatRole role, const KeywordsGroup* group,
-                                const std::string& name, bool strict, int line) {
+void DefinitionChecker::checkFormatCall(FormatString& format, FormatRole role,
+                                        const KeywordsGroup* group, const std::string& name,
+                                        bool strict, int line) {
     if (role == FormatRole::KeywordsGroup &&
         (group->name() == "macro" || group->name() == "base")) {
         fail(line,

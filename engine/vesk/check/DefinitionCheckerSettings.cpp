@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vesk/check/FormatText.h"
-#include "vesk/check/DefinitionChecker.h"
-#include "vesk/front/Ast.h"
 #include "base/ProcessorSyntax.h"
+#include "vesk/check/DefinitionChecker.h"
+#include "vesk/check/FormatText.h"
+#include "vesk/front/Ast.h"
 #include "vesk/interp/SettingsCommands.h"
 
 namespace valtoris {

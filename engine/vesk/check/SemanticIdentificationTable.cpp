@@ -54,7 +54,8 @@ Declaration* SemanticIdentificationTable::lookup(const std::string& name) const 
         switch (record->scopeLevel()) {
             case kLocalScope:
                 if (seen[0] || seen[1]) {
-                    throwSemanticError(m_diagnostics, line, "overriding global or built-in variable!");
+                    throwSemanticError(m_diagnostics, line,
+                                       "overriding global or built-in variable!");
                 }
                 if (seen[2]) {
                     throwSemanticError(m_diagnostics, line, "redeclaration!");
@@ -66,7 +67,8 @@ Declaration* SemanticIdentificationTable::lookup(const std::string& name) const 
                     throwSemanticError(m_diagnostics, line, "redeclaration!");
                 }
                 if (seen[2]) {
-                    throwSemanticError(m_diagnostics, line, "overriding global or built-in variable!");
+                    throwSemanticError(m_diagnostics, line,
+                                       "overriding global or built-in variable!");
                 }
                 if (seen[0]) {
                     throwSemanticError(m_diagnostics, line, "overriding built-in variable!");
@@ -90,7 +92,8 @@ Declaration* SemanticIdentificationTable::lookup(const std::string& name) const 
 void SemanticIdentificationTable::insert(const std::string& name, Declaration* node,
                                          std::vector<SemIdentificationTableRecord>* locals) {
     if (lookup(name) != nullptr) {
-        throwSemanticError(m_diagnostics, node ? node->line() : 0, "redeclaration of '" + name + "'!");
+        throwSemanticError(m_diagnostics, node ? node->line() : 0,
+                           "redeclaration of '" + name + "'!");
     }
     append(name, node);
     if (locals != nullptr && m_level == kLocalScope) {

@@ -67,7 +67,8 @@ void ShiftExpression::setOperator(const Token& token, Diagnostics& diagnostics) 
     const Operator op = matchOperator(
         token, {Operator::ShiftLeft, Operator::ShiftRight, Operator::ShiftRightLogical});
     if (op == Operator::None) {
-        throwSyntaxError(diagnostics, token.line, "expected shift symbol (\"<<\", \">>\", \">>>\")!");
+        throwSyntaxError(diagnostics, token.line,
+                         "expected shift symbol (\"<<\", \">>\", \">>>\")!");
     }
     setOp(op);
 }
@@ -84,7 +85,8 @@ void MultiplicationExpression::setOperator(const Token& token, Diagnostics& diag
     const Operator op =
         matchOperator(token, {Operator::Multiply, Operator::Divide, Operator::Remainder});
     if (op == Operator::None) {
-        throwSyntaxError(diagnostics, token.line, "expected multiplication symbol (\"*\", \"/\", \"%\")!");
+        throwSyntaxError(diagnostics, token.line,
+                         "expected multiplication symbol (\"*\", \"/\", \"%\")!");
     }
     setOp(op);
 }

@@ -3,10 +3,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "vesk/front/Lexer.h"
-#include "vesk/front/SyntaxError.h"
 #include "base/Diagnostics.h"
 #include "base/Exceptions.h"
+#include "vesk/front/Lexer.h"
+#include "vesk/front/SyntaxError.h"
 
 namespace valtoris {
 
@@ -547,7 +547,8 @@ std::unique_ptr<VeskCommand> Parser::parseNamedCommand() {
     fail("expected function call, settings change, assignment or VESK command!");
 }
 
-std::unique_ptr<SettingsCommandCall> Parser::parseSettingsCommand(int line, const std::string& name) {
+std::unique_ptr<SettingsCommandCall> Parser::parseSettingsCommand(int line,
+                                                                  const std::string& name) {
     static const char* const kWrongArguments =
         "expected string or int argumets, or empty parenthesis";
     auto command = std::make_unique<SettingsCommandCall>(line);
@@ -1039,10 +1040,12 @@ void Parser::checkFormatString(const Token& format) const {
                              "combination \\n is allowed only at the end of format string!");
         }
         if (next == 't') {
-            throwSyntaxError(m_diagnostics, format.line, "combination \\t is not allowed in format string!");
+            throwSyntaxError(m_diagnostics, format.line,
+                             "combination \\t is not allowed in format string!");
         }
         if (next == 'r') {
-            throwSyntaxError(m_diagnostics, format.line, "combination \\r is not allowed in format string!");
+            throwSyntaxError(m_diagnostics, format.line,
+                             "combination \\r is not allowed in format string!");
         }
         ++i;
     }

@@ -8,8 +8,8 @@
 #include "vesk/interp/BuiltInValues.h"
 #include "vesk/interp/ExecutionContext.h"
 #include "vesk/interp/Interpreter.h"
-#include "vesk/interp/NodeRuntime.h"
 #include "vesk/interp/MachineCodePieces.h"
+#include "vesk/interp/NodeRuntime.h"
 
 namespace valtoris {
 

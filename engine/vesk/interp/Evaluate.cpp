@@ -9,8 +9,8 @@
 #include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/ExecutionContext.h"
 #include "vesk/interp/Interpreter.h"
-#include "vesk/interp/NodeRuntime.h"
 #include "vesk/interp/MachineCodePieces.h"
+#include "vesk/interp/NodeRuntime.h"
 
 namespace valtoris {
 
@@ -98,8 +98,9 @@ bool hasWordMark(const std::string& bits) {
 
 // The value of a replacement of the current line; `selection` is the translation chosen by
 // name[index], or null. Out of line: its texts would otherwise widen the frame of every atom.
-[[gnu::noinline]] BinaryNumber replacementValue(const std::string& name, const BinaryNumber* selection,
-                              ExecutionContext& context) {
+[[gnu::noinline]] BinaryNumber replacementValue(const std::string& name,
+                                                const BinaryNumber* selection,
+                                                ExecutionContext& context) {
     const MachineCodeBase& piece = findCurrentPiece(name, context);
     if (piece.isStringReplacement()) {
         context.fail(

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "base/Diagnostics.h"
+#include "base/Exceptions.h"
+#include "base/ProcessorSyntax.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -9,10 +12,7 @@
 #include "vesk/interp/ExecutionContext.h"
 #include "vesk/interp/Interpreter.h"
 #include "vesk/interp/NodeRuntime.h"
-#include "base/ProcessorSyntax.h"
 #include "vesk/interp/SettingsCommands.h"
-#include "base/Diagnostics.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 

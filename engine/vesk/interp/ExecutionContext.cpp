@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Exceptions.h"
 #include "vesk/front/AstNode.h"
 #include "vesk/interp/Interpreter.h"
-#include "base/Exceptions.h"
 
 namespace valtoris {
 

@@ -1,12 +1,12 @@
 #include "vesk/interp/Interpreter.h"
 
+#include "base/Diagnostics.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
-#include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/BuiltInValues.h"
+#include "vesk/interp/BuiltIns.h"
 #include "vesk/interp/ExecutionContext.h"
 #include "vesk/interp/NodeRuntime.h"
-#include "base/Diagnostics.h"
 
 namespace valtoris {
 

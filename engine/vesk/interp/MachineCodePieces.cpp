@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vesk/front/AstReplacements.h"
 #include "base/Diagnostics.h"
+#include "vesk/front/AstReplacements.h"
 
 namespace valtoris {
 
@@ -104,7 +104,8 @@ void appendExtractedBits(std::string& out, const std::string& bits, int lower, i
     }
     if (lower < length) {
         const int top = std::min(higher, length - 1);
-        out.append(bits, static_cast<size_t>(length - 1 - top), static_cast<size_t>(top - lower + 1));
+        out.append(bits, static_cast<size_t>(length - 1 - top),
+                   static_cast<size_t>(top - lower + 1));
     }
 }
 
@@ -114,8 +115,7 @@ void appendPattern(std::string& out, const BinaryNumber& value, int width) {
     }
 }
 
-void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
-                   int higher) {
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower, int higher) {
     if (width < 1 || lower < 0 || higher < lower) {
         return;
     }
@@ -250,8 +250,8 @@ const std::string& MachineCodeSignRepl::bits(int translation) const {
     return m_translations->texts.at(static_cast<size_t>(translation));
 }
 
-std::string MachineCodeSignRepl::bits(int translation, int lower, int higher,
-                                      int definitionLine, Diagnostics& diagnostics) const {
+std::string MachineCodeSignRepl::bits(int translation, int lower, int higher, int definitionLine,
+                                      Diagnostics& diagnostics) const {
     std::string out;
     appendBits(out, translation, lower, higher, definitionLine, diagnostics);
     return out;

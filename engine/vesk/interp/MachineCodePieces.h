@@ -74,8 +74,7 @@ void appendExtractedBits(std::string& out, const std::string& bits, int lower, i
 // first (nothing for a width below 1); with `lower` and `higher`, only those bits of it, as
 // extractBits cuts them.
 void appendPattern(std::string& out, const BinaryNumber& value, int width);
-void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower,
-                   int higher);
+void appendPattern(std::string& out, const BinaryNumber& value, int width, int lower, int higher);
 
 class MachineCodeIntegerRepl final : public MachineCodeBase {
 public:
@@ -196,8 +195,8 @@ public:
     std::string bits(int translation, int lower, int higher, int definitionLine,
                      Diagnostics& diagnostics) const;
     // The same, appended to `out`.
-    void appendBits(std::string& out, int translation, int lower, int higher,
-                    int definitionLine, Diagnostics& diagnostics) const;
+    void appendBits(std::string& out, int translation, int lower, int higher, int definitionLine,
+                    Diagnostics& diagnostics) const;
 
 private:
     const SignReplacement* m_declaration;  // not owned

@@ -329,7 +329,8 @@ std::string markerFormViolation(const std::string& raw, bool suffix,
     return {};
 }
 
-SettingsLoadChecks::SettingsLoadChecks(ProcessorSyntax& settings, std::vector<std::string> baseKeywords)
+SettingsLoadChecks::SettingsLoadChecks(ProcessorSyntax& settings,
+                                       std::vector<std::string> baseKeywords)
     : m_settings(settings), m_baseKeywords(std::move(baseKeywords)) {}
 
 std::string SettingsLoadChecks::checkAndApply(SettingsCommand command,
