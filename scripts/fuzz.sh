@@ -39,6 +39,13 @@ for model in rv32i mos6502 avr; do
         "$ROOT"/tests/golden/"$model"-*/*.a
 done
 seed fuzz_assemble_toy "$ROOT"/examples/simple/*.a "$ROOT"/tests/golden/*/*.a
+# An expression input is a syntax byte, a start byte and the operand text (printf %b reads the
+# escapes of the first two).
+mkdir -p "$WORK/fuzz_expression/corpus"
+for expression in '\x50\x01.L3+4*(SIZE-1)' '\x00\x02%hi(sym+4)' '\x21\x03(0FFH+101B)>>2' \
+    "\\x16\\x02'\\\\x41'+\$10" '\xb2\x0200101$-<table' '\x04\x02MAX(-1,~2)<=3&&1||!0'; do
+    printf '%b' "$expression" > "$WORK/fuzz_expression/corpus/seed-$(echo "$expression" | md5sum | cut -c1-12)"
+done
 
 # Leaks inside system libraries that the project cannot free.
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
