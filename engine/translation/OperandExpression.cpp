@@ -514,8 +514,9 @@ private:
             }
             return true;
         }
-        if (base != 0) {
-            // A marker with no digit of its base after it: the digits say what is wrong.
+        if (base != 0 && !m_owner.m_nameStart[static_cast<unsigned char>(c)]) {
+            // A marker with no digit of its base after it: the digits say what is wrong. (A
+            // marker that is also a name character starts a name instead: `$L5`.)
             if (!isAlphanumeric(charAt(m_text, digits))) {
                 return fail("The base marker is not followed by a number", start);
             }

@@ -219,6 +219,12 @@ TEST(OperandExpression, NumbersFollowTheDefinitionsMarkersAndDefaultBase) {
                           {"$-$10", "496"},
                           {"0x10*$2", "32"}});
 
+    // `$` as the hexadecimal prefix and a name character: a digit after it makes a number.
+    ExpressionSyntax both = dollar;
+    both.locationCounter = ".";
+    both.nameCharacters = "$";
+    expectValues(both, {{"$L5", "68"}, {"$1F", "31"}, {"$L5-$40", "4"}});
+
     ExpressionSyntax octal = riscvSyntax();
     octal.octalLeadingZero = true;
     expectValues(octal, {{"010", "8"}, {"0", "0"}, {"0777", "511"}, {"0x10", "16"}, {"10", "10"}});
