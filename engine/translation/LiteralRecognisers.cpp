@@ -13,6 +13,7 @@
 #include "base/ProcessorSyntax.h"
 #include "translation/KeywordComparison.h"
 #include "translation/MatchState.h"
+#include "translation/OperandExpression.h"
 #include "translation/ProgramLine.h"
 #include "translation/SymbolTable.h"
 #include "vesk/front/Ast.h"
@@ -182,30 +183,6 @@ bool hasNonHexNameChar(const std::string& token) {
     return false;
 }
 
-const char* digitError(const std::string& digits, int base) {
-    for (const char c : digits) {
-        switch (base) {
-            case 2:
-                if (c != '0' && c != '1') {
-                    return "Illegal character (not 0 or 1) is found in binary number.";
-                }
-                break;
-            case 10:
-                if (!isAsciiDigit(c)) {
-                    return "Illegal character (not 0-9) is found in decimal number.";
-                }
-                break;
-            default:
-                if (!isAsciiHexDigit(c)) {
-                    return "Illegal character (not 0-9, A-F, a-f) is found in hexadecimal "
-                           "number.";
-                }
-                break;
-        }
-    }
-    return nullptr;
-}
-
 // Conversion of real literals must not follow the process locale (the editor sets the user's,
 // whose decimal point may be a comma).
 locale_t classicLocale() {
@@ -229,13 +206,6 @@ const char* const kForbiddenHexEscape =
 const char* const kForbiddenEscape =
     "Forbidden combination starting with '\\' is found inside the string.\n    Allowed "
     "combinations are:  \\n,  \\r,  \\\\,  \\\",  \\',  \\HH,  and at the string end \\0";
-
-int hexValue(char c) {
-    if (isAsciiDigit(c)) {
-        return c - '0';
-    }
-    return toUpperAscii(c) - 'A' + 10;
-}
 
 // The keyword group of the reserved word equal to `name`, or null.
 const KeywordsGroup* reservedWordGroup(const std::string& name, const ProgramLine& line,
@@ -336,7 +306,7 @@ bool ProgramLine::recogniseInteger(const std::string& text, std::size_t& positio
                                           : "Missing mandatory base sufix after the number.");
             }
         }
-        if (const char* failure = digitError(token, base)) {
+        if (const char* failure = illegalDigitMessage(token, base)) {
             return refuse(report, failure);
         }
         value = BinaryNumber::fromText(token, base, sign == '-');
@@ -588,8 +558,8 @@ bool ProgramLine::recogniseString(const std::string& text, std::size_t& position
             codes.push_back(BinaryNumber());
             p += 2;
         } else if (isAsciiHexDigit(escaped) && isAsciiHexDigit(charAt(text, p + 2))) {
-            codes.push_back(
-                BinaryNumber::fromInt(hexValue(escaped) * 16 + hexValue(charAt(text, p + 2))));
+            codes.push_back(BinaryNumber::fromInt(hexDigitValue(escaped) * 16 +
+                                                  hexDigitValue(charAt(text, p + 2))));
             p += 3;
         } else if (isAsciiHexDigit(escaped)) {
             return escapeError(kForbiddenHexEscape);

@@ -7,6 +7,7 @@
 
 #include "base/CharClass.h"
 #include "base/ProcessorSyntax.h"
+#include "vesk/front/AstExpressions.h"
 
 namespace valtoris {
 
@@ -23,38 +24,6 @@ bool isOctalDigit(char c) {
 
 bool isAlphanumeric(char c) {
     return isAsciiLetter(c) || isAsciiDigit(c);
-}
-
-int hexValue(char c) {
-    return isAsciiDigit(c) ? c - '0' : toUpperAscii(c) - 'A' + 10;
-}
-
-const char* digitError(std::string_view digits, int base) {
-    for (const char c : digits) {
-        switch (base) {
-            case 2:
-                if (c != '0' && c != '1') {
-                    return "Illegal character (not 0 or 1) is found in binary number";
-                }
-                break;
-            case 8:
-                if (!isOctalDigit(c)) {
-                    return "Illegal character (not 0-7) is found in octal number";
-                }
-                break;
-            case 10:
-                if (!isAsciiDigit(c)) {
-                    return "Illegal character (not 0-9) is found in decimal number";
-                }
-                break;
-            default:
-                if (!isAsciiHexDigit(c)) {
-                    return "Illegal character (not 0-9, A-F, a-f) is found in hexadecimal number";
-                }
-                break;
-        }
-    }
-    return nullptr;
 }
 
 bool isDigitOf(char c, int base) {
@@ -75,57 +44,36 @@ std::size_t bitsPerDigit(int base) {
     return base == 2 ? 1 : (base == 8 ? 3 : 4);
 }
 
-const char* const kOperandExpected = "A number, a name or '(' is expected in the expression";
-const char* const kTooLarge = "The value of the expression is too large";
-const char* const kShiftCount = "Shift count out of range in the expression";
+const char* const kOperandExpected = "A number, a name or '(' is expected in the expression.";
+const char* const kTooLarge = "The value of the expression is too large.";
+const char* const kShiftCount = "Shift count out of range in the expression.";
 
-enum class BinaryOperator {
-    Or,
-    And,
-    BitOr,
-    BitXor,
-    BitAnd,
-    Equal,
-    NotEqual,
-    Less,
-    LessEqual,
-    Greater,
-    GreaterEqual,
-    ShiftLeft,
-    ShiftRight,
-    Plus,
-    Minus,
-    Times,
-    Divide,
-    Remainder
-};
-
-// C's levels, from || (1) to * / % (10).
-int precedenceOf(BinaryOperator op) {
+// C's levels, from || (1) to * / % (10); VESK's own operators ^^ and >>> are not read here.
+int precedenceOf(Operator op) {
     switch (op) {
-        case BinaryOperator::Or:
+        case Operator::LogOr:
             return 1;
-        case BinaryOperator::And:
+        case Operator::LogAnd:
             return 2;
-        case BinaryOperator::BitOr:
+        case Operator::BitOr:
             return 3;
-        case BinaryOperator::BitXor:
+        case Operator::BitXor:
             return 4;
-        case BinaryOperator::BitAnd:
+        case Operator::BitAnd:
             return 5;
-        case BinaryOperator::Equal:
-        case BinaryOperator::NotEqual:
+        case Operator::Equal:
+        case Operator::NotEqual:
             return 6;
-        case BinaryOperator::Less:
-        case BinaryOperator::LessEqual:
-        case BinaryOperator::Greater:
-        case BinaryOperator::GreaterEqual:
+        case Operator::Less:
+        case Operator::LessEqual:
+        case Operator::Greater:
+        case Operator::GreaterEqual:
             return 7;
-        case BinaryOperator::ShiftLeft:
-        case BinaryOperator::ShiftRight:
+        case Operator::ShiftLeft:
+        case Operator::ShiftRight:
             return 8;
-        case BinaryOperator::Plus:
-        case BinaryOperator::Minus:
+        case Operator::Plus:
+        case Operator::Minus:
             return 9;
         default:
             return 10;
@@ -133,47 +81,46 @@ int precedenceOf(BinaryOperator op) {
 }
 
 // The binary operator at `at`, with its length in characters; 0 when none stands there.
-std::size_t binaryOperatorAt(std::string_view text, std::size_t at, BinaryOperator& op) {
+std::size_t binaryOperatorAt(std::string_view text, std::size_t at, Operator& op) {
     const char next = charAt(text, at + 1);
     switch (charAt(text, at)) {
         case '|':
-            op = next == '|' ? BinaryOperator::Or : BinaryOperator::BitOr;
+            op = next == '|' ? Operator::LogOr : Operator::BitOr;
             return next == '|' ? 2 : 1;
         case '&':
-            op = next == '&' ? BinaryOperator::And : BinaryOperator::BitAnd;
+            op = next == '&' ? Operator::LogAnd : Operator::BitAnd;
             return next == '&' ? 2 : 1;
         case '^':
-            op = BinaryOperator::BitXor;
+            op = Operator::BitXor;
             return 1;
         case '=':
-            op = BinaryOperator::Equal;
+            op = Operator::Equal;
             return next == '=' ? 2 : 0;
         case '!':
-            op = BinaryOperator::NotEqual;
+            op = Operator::NotEqual;
             return next == '=' ? 2 : 0;
         case '<':
-            op = next == '<' ? BinaryOperator::ShiftLeft
-                             : (next == '=' ? BinaryOperator::LessEqual : BinaryOperator::Less);
+            op = next == '<' ? Operator::ShiftLeft
+                             : (next == '=' ? Operator::LessEqual : Operator::Less);
             return next == '<' || next == '=' ? 2 : 1;
         case '>':
-            op = next == '>'
-                     ? BinaryOperator::ShiftRight
-                     : (next == '=' ? BinaryOperator::GreaterEqual : BinaryOperator::Greater);
+            op = next == '>' ? Operator::ShiftRight
+                             : (next == '=' ? Operator::GreaterEqual : Operator::Greater);
             return next == '>' || next == '=' ? 2 : 1;
         case '+':
-            op = BinaryOperator::Plus;
+            op = Operator::Plus;
             return 1;
         case '-':
-            op = BinaryOperator::Minus;
+            op = Operator::Minus;
             return 1;
         case '*':
-            op = BinaryOperator::Times;
+            op = Operator::Multiply;
             return 1;
         case '/':
-            op = BinaryOperator::Divide;
+            op = Operator::Divide;
             return 1;
         case '%':
-            op = BinaryOperator::Remainder;
+            op = Operator::Remainder;
             return 1;
         default:
             return 0;
@@ -188,6 +135,29 @@ std::string folded(std::string text) {
 }
 
 }  // namespace
+
+const char* illegalDigitMessage(std::string_view digits, int base) {
+    for (const char c : digits) {
+        if (isDigitOf(c, base)) {
+            continue;
+        }
+        switch (base) {
+            case 2:
+                return "Illegal character (not 0 or 1) is found in binary number.";
+            case 8:
+                return "Illegal character (not 0-7) is found in octal number.";
+            case 10:
+                return "Illegal character (not 0-9) is found in decimal number.";
+            default:
+                return "Illegal character (not 0-9, A-F, a-f) is found in hexadecimal number.";
+        }
+    }
+    return nullptr;
+}
+
+int hexDigitValue(char c) {
+    return isAsciiDigit(c) ? c - '0' : toUpperAscii(c) - 'A' + 10;
+}
 
 ExpressionSyntax ExpressionSyntax::of(const ProcessorSyntax& settings) {
     ExpressionSyntax syntax;
@@ -231,12 +201,12 @@ const char* readEscape(std::string_view text, std::size_t& at, bool cEscapes, in
         if (code < 0 && escaped == '0') {
             code = 0;
         } else if (code < 0 && isAsciiHexDigit(escaped) && isAsciiHexDigit(charAt(text, at + 2))) {
-            code = hexValue(escaped) * 16 + hexValue(charAt(text, at + 2));
+            code = hexDigitValue(escaped) * 16 + hexDigitValue(charAt(text, at + 2));
             at += 3;
             return nullptr;
         }
         if (code < 0) {
-            return "Unknown escape sequence after '\\'";
+            return "Unknown escape sequence after '\\'.";
         }
         at += 2;
         return nullptr;
@@ -260,17 +230,17 @@ const char* readEscape(std::string_view text, std::size_t& at, bool cEscapes, in
     } else if (escaped == 'x') {
         ++p;
         if (!isAsciiHexDigit(charAt(text, p))) {
-            return "'\\x' must be followed by hexadecimal digits";
+            return "'\\x' must be followed by hexadecimal digits.";
         }
         // As GNU as does, every hexadecimal digit that follows belongs to the escape.
         for (; isAsciiHexDigit(charAt(text, p)); ++p) {
-            value = value > 255 ? value : value * 16 + hexValue(charAt(text, p));
+            value = value > 255 ? value : value * 16 + hexDigitValue(charAt(text, p));
         }
     } else {
-        return "Unknown escape sequence after '\\'";
+        return "Unknown escape sequence after '\\'.";
     }
     if (value > 255) {
-        return "The value of the escape is larger than 255";
+        return "The value of the escape is larger than 255.";
     }
     code = value;
     at = p;
@@ -323,7 +293,7 @@ private:
 
     bool enter(std::size_t at) {
         if (++m_depth > m_syntax.maxDepth) {
-            return fail("The expression is nested too deeply", at);
+            return fail("The expression is nested too deeply.", at);
         }
         return true;
     }
@@ -349,7 +319,7 @@ private:
         for (;;) {
             const std::size_t before = m_position;
             skipBlanks();
-            BinaryOperator op = BinaryOperator::Plus;
+            Operator op = Operator::Plus;
             const std::size_t length = binaryOperatorAt(m_text, m_position, op);
             if (length == 0 || precedenceOf(op) < minPrecedence) {
                 m_position = before;
@@ -365,17 +335,17 @@ private:
         }
     }
 
-    bool apply(BinaryOperator op, Operand& left, const Operand& right, std::size_t at) {
+    bool apply(Operator op, Operand& left, const Operand& right, std::size_t at) {
         const BinaryNumber& a = left.number;
         const BinaryNumber& b = right.number;
-        if (op == BinaryOperator::Divide || op == BinaryOperator::Remainder) {
+        if (op == Operator::Divide || op == Operator::Remainder) {
             if (right.known && b.isZero()) {
-                return fail("Division by zero in the expression", at);
+                return fail("Division by zero in the expression.", at);
             }
-        } else if (op == BinaryOperator::ShiftLeft || op == BinaryOperator::ShiftRight) {
+        } else if (op == Operator::ShiftLeft || op == Operator::ShiftRight) {
             if (right.known &&
                 (b.isNegative() ||
-                 (op == BinaryOperator::ShiftLeft &&
+                 (op == Operator::ShiftLeft &&
                   BinaryNumber::compare(b, BinaryNumber::fromUint64(maxLeftShift())) > 0))) {
                 return fail(kShiftCount, at);
             }
@@ -387,63 +357,66 @@ private:
         }
         BinaryNumber result;
         switch (op) {
-            case BinaryOperator::Or:
+            case Operator::LogOr:
                 result = BinaryNumber::logicalOr(a, b);
                 break;
-            case BinaryOperator::And:
+            case Operator::LogAnd:
                 result = BinaryNumber::logicalAnd(a, b);
                 break;
-            case BinaryOperator::BitOr:
+            case Operator::BitOr:
                 result = a | b;
                 break;
-            case BinaryOperator::BitXor:
+            case Operator::BitXor:
                 result = a ^ b;
                 break;
-            case BinaryOperator::BitAnd:
+            case Operator::BitAnd:
                 result = a & b;
                 break;
-            case BinaryOperator::Equal:
+            case Operator::Equal:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) == 0);
                 break;
-            case BinaryOperator::NotEqual:
+            case Operator::NotEqual:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) != 0);
                 break;
-            case BinaryOperator::Less:
+            case Operator::Less:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) < 0);
                 break;
-            case BinaryOperator::LessEqual:
+            case Operator::LessEqual:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) <= 0);
                 break;
-            case BinaryOperator::Greater:
+            case Operator::Greater:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) > 0);
                 break;
-            case BinaryOperator::GreaterEqual:
+            case Operator::GreaterEqual:
                 result = BinaryNumber::truth(BinaryNumber::compare(a, b) >= 0);
                 break;
-            case BinaryOperator::ShiftLeft:
+            case Operator::ShiftLeft:
                 result = a.shiftLeft(b.toInt32());
                 break;
-            case BinaryOperator::ShiftRight: {
+            case Operator::ShiftRight: {
                 // A count beyond 32 bits leaves only the sign, as any count past the length.
                 const int32_t count = b.toInt32();
                 result = a.shiftRightArithmetic(count < 0 ? INT32_MAX : count);
                 break;
             }
-            case BinaryOperator::Plus:
+            case Operator::Plus:
                 result = a + b;
                 break;
-            case BinaryOperator::Minus:
+            case Operator::Minus:
                 result = a - b;
                 break;
-            case BinaryOperator::Times:
+            case Operator::Multiply:
                 result = a * b;
                 break;
-            case BinaryOperator::Divide:
+            case Operator::Divide:
                 result = a / b;
                 break;
-            case BinaryOperator::Remainder:
+            case Operator::Remainder:
                 result = a % b;
                 break;
+            default:
+                // VESK's other operators are never read from an operand.
+                return true;
         }
         if (!fits(result, at)) {
             return false;
@@ -518,7 +491,7 @@ private:
             // A marker with no digit of its base after it: the digits say what is wrong. (A
             // marker that is also a name character starts a name instead: `$L5`.)
             if (!isAlphanumeric(charAt(m_text, digits))) {
-                return fail("The base marker is not followed by a number", start);
+                return fail("The base marker is not followed by a number.", start);
             }
             return number(start, digits, base, out);
         }
@@ -593,7 +566,7 @@ private:
                     return false;
                 }
                 if (count == arguments.size()) {
-                    return fail("Too many arguments for the function '" + function.spelling + "'",
+                    return fail("Too many arguments for the function '" + function.spelling + "'.",
                                 at);
                 }
                 arguments[count++] = std::move(operand.number);
@@ -603,7 +576,7 @@ private:
                 m_position += more ? 1 : 0;
             }
             if (charAt(m_text, m_position) != ')') {
-                return fail("')' is missing in the expression", m_position);
+                return fail("')' is missing in the expression.", m_position);
             }
             m_end = ++m_position;
         }
@@ -612,7 +585,7 @@ private:
             return fail("The function '" + function.spelling + "' takes " +
                             std::to_string(function.parameters) +
                             (function.parameters == 1 ? " argument, not " : " arguments, not ") +
-                            std::to_string(count),
+                            std::to_string(count) + ".",
                         start);
         }
         out.known = known;
@@ -635,7 +608,7 @@ private:
         }
         skipBlanks();
         if (charAt(m_text, m_position) != ')') {
-            return fail("')' is missing in the expression", m_position);
+            return fail("')' is missing in the expression.", m_position);
         }
         m_end = ++m_position;
         --m_depth;
@@ -649,10 +622,10 @@ private:
         const char c = charAt(m_text, p);
         int code = static_cast<unsigned char>(c);
         if (p >= m_text.size() || c == '\n') {
-            return fail("The character constant is not closed", start);
+            return fail("The character constant is not closed.", start);
         }
         if (c == quote) {
-            return fail("A character constant must hold exactly one character", start);
+            return fail("A character constant must hold exactly one character.", start);
         }
         if (c == '\\') {
             if (const char* failure = readEscape(m_text, p, m_syntax.cEscapes, code)) {
@@ -664,8 +637,8 @@ private:
         if (charAt(m_text, p) != quote) {
             const std::size_t close = m_text.find(quote, p);
             return fail(close == std::string_view::npos
-                            ? "The character constant is not closed"
-                            : "A character constant must hold exactly one character",
+                            ? "The character constant is not closed."
+                            : "A character constant must hold exactly one character.",
                         start);
         }
         m_position = m_end = p + 1;
@@ -722,7 +695,7 @@ private:
             digitsEnd = end = alphanumericEnd(digits);
         }
         const std::string_view text = m_text.substr(digits, digitsEnd - digits);
-        if (const char* failure = digitError(text, base)) {
+        if (const char* failure = illegalDigitMessage(text, base)) {
             return fail(failure, start);
         }
         // Leading zeros add nothing; the rest bounds the value before it is made.
@@ -773,8 +746,8 @@ private:
         }
         if (base == 0) {
             return fail(m_syntax.markersArePrefixes
-                            ? "Missing mandatory base prefix in front of the number"
-                            : "Missing mandatory base sufix after the number",
+                            ? "Missing mandatory base prefix in front of the number."
+                            : "Missing mandatory base sufix after the number.",
                         start);
         }
         return number(start, start, base, out);
@@ -811,7 +784,7 @@ private:
                 out.number = BinaryNumber();
                 return true;
             case ExpressionEnvironment::Lookup::Undefined:
-                return fail("Undefined name '" + std::string(name) + "' in the expression", start,
+                return fail("Undefined name '" + std::string(name) + "' in the expression.", start,
                             true);
             case ExpressionEnvironment::Lookup::Refused:
                 return fail(std::move(message), start);

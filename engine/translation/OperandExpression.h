@@ -106,6 +106,13 @@ struct ExpressionError {
     std::string text(std::size_t column) const;
 };
 
+// The message for the first character of `digits` that is no digit of `base` (2, 8, 10 or
+// 16), or null when all are. Program literals of every kind are checked with it.
+const char* illegalDigitMessage(std::string_view digits, int base);
+
+// The value of a hexadecimal digit character.
+int hexDigitValue(char c);
+
 // Reads an escape pair at `at` (the backslash) of a character constant or string, moving `at`
 // past it. The engine's set: \n \r \\ \" \' \0 and \HH (two hexadecimal digits); with C
 // escapes: \a \b \f \n \r \t \v \\ \' \" \?, \NNN (octal, one to three digits) and \xH...

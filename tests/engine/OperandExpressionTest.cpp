@@ -259,8 +259,8 @@ TEST(OperandExpression, UnmarkedNumbersNeedADefaultBase) {
         const Outcome outcome = evaluate(syntax, environment, "2+12");
         ASSERT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.error.message,
-                  prefixes ? "Missing mandatory base prefix in front of the number"
-                           : "Missing mandatory base sufix after the number");
+                  prefixes ? "Missing mandatory base prefix in front of the number."
+                           : "Missing mandatory base sufix after the number.");
         EXPECT_EQ(outcome.error.offset, 0u);
     }
     FakeEnvironment hexadecimal;
@@ -371,33 +371,33 @@ TEST(OperandExpression, EachErrorHasOneMessageAndItsColumn) {
     const std::string signs = std::string(70, '-') + "1";
     const std::string longLiteral = "0x" + std::string(1100, 'f');
     const ErrorCase cases[] = {
-        {"4+", "A number, a name or '(' is expected in the expression", 2, false},
-        {"", "A number, a name or '(' is expected in the expression", 0, false},
-        {"*3", "A number, a name or '(' is expected in the expression", 0, false},
-        {"(1+2", "')' is missing in the expression", 4, false},
-        {"(1+2 , 3)", "')' is missing in the expression", 5, false},
-        {"MAX(1,2", "')' is missing in the expression", 7, false},
-        {"1/0", "Division by zero in the expression", 1, false},
-        {"SIZE % (2-2)", "Division by zero in the expression", 5, false},
-        {"LATER/0", "Division by zero in the expression", 5, false},
-        {"1<<-1", "Shift count out of range in the expression", 1, false},
-        {"1>>-1", "Shift count out of range in the expression", 1, false},
-        {"1<<5000", "Shift count out of range in the expression", 1, false},
-        {"(1<<4000)*(1<<4000)", "The value of the expression is too large", 9, false},
-        {"NOWHERE+1", "Undefined name 'NOWHERE' in the expression", 0, true},
+        {"4+", "A number, a name or '(' is expected in the expression.", 2, false},
+        {"", "A number, a name or '(' is expected in the expression.", 0, false},
+        {"*3", "A number, a name or '(' is expected in the expression.", 0, false},
+        {"(1+2", "')' is missing in the expression.", 4, false},
+        {"(1+2 , 3)", "')' is missing in the expression.", 5, false},
+        {"MAX(1,2", "')' is missing in the expression.", 7, false},
+        {"1/0", "Division by zero in the expression.", 1, false},
+        {"SIZE % (2-2)", "Division by zero in the expression.", 5, false},
+        {"LATER/0", "Division by zero in the expression.", 5, false},
+        {"1<<-1", "Shift count out of range in the expression.", 1, false},
+        {"1>>-1", "Shift count out of range in the expression.", 1, false},
+        {"1<<5000", "Shift count out of range in the expression.", 1, false},
+        {"(1<<4000)*(1<<4000)", "The value of the expression is too large.", 9, false},
+        {"NOWHERE+1", "Undefined name 'NOWHERE' in the expression.", 0, true},
         {"1+SP", "The label used in instruction/directive cannot be equal to register name 'SP'", 2,
          false},
         {"MAC", "Illegal label MAC is used. Label cannot be name of a macro", 0, true},
-        {"12AB", "Illegal character (not 0-9) is found in decimal number", 0, false},
-        {"1+0b102", "Illegal character (not 0 or 1) is found in binary number", 2, false},
-        {"0x+1", "The base marker is not followed by a number", 0, false},
-        {"0xfg", "Illegal character (not 0-9, A-F, a-f) is found in hexadecimal number", 0, false},
-        {"''", "A character constant must hold exactly one character", 0, false},
-        {"'ab'", "A character constant must hold exactly one character", 0, false},
-        {"'a", "The character constant is not closed", 0, false},
-        {"1+'\\q'", "Unknown escape sequence after '\\'", 3, false},
-        {"MAX(1)", "The function 'MAX' takes 2 arguments, not 1", 0, false},
-        {"%hi(1,2)", "The function '%hi' takes 1 argument, not 2", 0, false},
+        {"12AB", "Illegal character (not 0-9) is found in decimal number.", 0, false},
+        {"1+0b102", "Illegal character (not 0 or 1) is found in binary number.", 2, false},
+        {"0x+1", "The base marker is not followed by a number.", 0, false},
+        {"0xfg", "Illegal character (not 0-9, A-F, a-f) is found in hexadecimal number.", 0, false},
+        {"''", "A character constant must hold exactly one character.", 0, false},
+        {"'ab'", "A character constant must hold exactly one character.", 0, false},
+        {"'a", "The character constant is not closed.", 0, false},
+        {"1+'\\q'", "Unknown escape sequence after '\\'.", 3, false},
+        {"MAX(1)", "The function 'MAX' takes 2 arguments, not 1.", 0, false},
+        {"%hi(1,2)", "The function '%hi' takes 1 argument, not 2.", 0, false},
         {"EVEN(3)", "EVEN needs an even number", 0, false},
     };
     for (const ErrorCase& c : cases) {
@@ -412,13 +412,13 @@ TEST(OperandExpression, EachErrorHasOneMessageAndItsColumn) {
         FakeEnvironment environment;
         const Outcome outcome = evaluate(riscvSyntax(), environment, text);
         ASSERT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.error.message, "The expression is nested too deeply");
+        EXPECT_EQ(outcome.error.message, "The expression is nested too deeply.");
         EXPECT_EQ(outcome.error.offset, 64u);
     }
     FakeEnvironment environment;
     const Outcome literal = evaluate(riscvSyntax(), environment, longLiteral);
     ASSERT_FALSE(literal.ok);
-    EXPECT_EQ(literal.error.message, "The value of the expression is too large");
+    EXPECT_EQ(literal.error.message, "The value of the expression is too large.");
 
     // Sixty-four levels are allowed.
     const std::string allowed = std::string(64, '(') + "1" + std::string(64, ')');
@@ -429,11 +429,11 @@ TEST(OperandExpression, CEscapeErrors) {
     ExpressionSyntax c = riscvSyntax();
     c.cEscapes = true;
     const ErrorCase cases[] = {
-        {"'\\x'", "'\\x' must be followed by hexadecimal digits", 1, false},
-        {"'\\x100'", "The value of the escape is larger than 255", 1, false},
-        {"'\\777'", "The value of the escape is larger than 255", 1, false},
-        {"'\\q'", "Unknown escape sequence after '\\'", 1, false},
-        {"'\\1234'", "A character constant must hold exactly one character", 0, false},
+        {"'\\x'", "'\\x' must be followed by hexadecimal digits.", 1, false},
+        {"'\\x100'", "The value of the escape is larger than 255.", 1, false},
+        {"'\\777'", "The value of the escape is larger than 255.", 1, false},
+        {"'\\q'", "Unknown escape sequence after '\\'.", 1, false},
+        {"'\\1234'", "A character constant must hold exactly one character.", 0, false},
     };
     for (const ErrorCase& e : cases) {
         FakeEnvironment environment;
@@ -446,7 +446,7 @@ TEST(OperandExpression, CEscapeErrors) {
 
 TEST(OperandExpression, TheMessageCarriesTheColumnOfTheProgramLine) {
     ExpressionError error;
-    error.message = "Division by zero in the expression";
+    error.message = "Division by zero in the expression.";
     EXPECT_EQ(error.text(17), "Division by zero in the expression (column 17).");
     error.message = "EVEN needs an even number.\n";
     EXPECT_EQ(error.text(3), "EVEN needs an even number (column 3).");
