@@ -527,45 +527,15 @@ bool ProgramLine::recogniseString(const std::string& text, std::size_t& position
             continue;
         }
         const char escaped = charAt(text, p + 1);
-        int code = -1;
-        switch (escaped) {
-            case 'n':
-                code = 10;
-                break;
-            case 'r':
-                code = 13;
-                break;
-            case '\\':
-                code = 92;
-                break;
-            case '"':
-                code = 34;
-                break;
-            case '\'':
-                code = 39;
-                break;
-            default:
-                break;
+        // \0 is never the start of a pair of hexadecimal digits: it ends the string.
+        if (escaped == '0' && charAt(text, p + 2) != open) {
+            return escapeError("Combination '\\0' is allowed only at the end of a string.");
         }
-        if (code >= 0) {
-            codes.push_back(BinaryNumber::fromInt(code));
-            p += 2;
-        } else if (escaped == '0') {
-            // Never the start of a pair of hexadecimal digits: it ends the string.
-            if (charAt(text, p + 2) != open) {
-                return escapeError("Combination '\\0' is allowed only at the end of a string.");
-            }
-            codes.push_back(BinaryNumber());
-            p += 2;
-        } else if (isAsciiHexDigit(escaped) && isAsciiHexDigit(charAt(text, p + 2))) {
-            codes.push_back(BinaryNumber::fromInt(hexDigitValue(escaped) * 16 +
-                                                  hexDigitValue(charAt(text, p + 2))));
-            p += 3;
-        } else if (isAsciiHexDigit(escaped)) {
-            return escapeError(kForbiddenHexEscape);
-        } else {
-            return escapeError(kForbiddenEscape);
+        int code = 0;
+        if (readEscape(text, p, false, code)) {
+            return escapeError(isAsciiHexDigit(escaped) ? kForbiddenHexEscape : kForbiddenEscape);
         }
+        codes.push_back(BinaryNumber::fromInt(code));
     }
 
     if (declaration.isTerminated() && (codes.empty() || !codes.back().isZero())) {
