@@ -1,0 +1,74 @@
+// The engine's thread: the WebAssembly module with one session, fed by the page's requests
+// one at a time. Definitions and programs are files of the module's in-memory file system.
+import createValtoris from "./valtoris.mjs";
+
+const APPLICATION_DIR = "/app";
+const USER_DEFINITION = "/definitions/definition.vsk";
+const PROGRAM_DIR = "/programs";
+
+let module = null;
+let session = null;
+
+function makeFolders(path) {
+    let folder = "";
+    for (const part of path.split("/").slice(0, -1)) {
+        if (part === "") continue;
+        folder += "/" + part;
+        if (!module.FS.analyzePath(folder).exists) module.FS.mkdir(folder);
+    }
+}
+
+function writeFile(path, text) {
+    makeFolders(path);
+    module.FS.writeFile(path, text);
+}
+
+const handlers = {
+    async init({ models }) {
+        module = await createValtoris();
+        for (const model of models) {
+            writeFile(`${APPLICATION_DIR}/models/${model.name}/${model.file}`, model.definition);
+        }
+        makeFolders(`${PROGRAM_DIR}/x`);
+        module.FS.chdir(PROGRAM_DIR);
+        session = new module.Session(APPLICATION_DIR);
+        return { formats: module.exportFormats() };
+    },
+
+    // A shipped model by name, or a definition text of the user's.
+    load({ model, file, text }) {
+        let path = USER_DEFINITION;
+        if (model) {
+            path = `${APPLICATION_DIR}/models/${model}/${file}`;
+        } else {
+            writeFile(path, text);
+        }
+        return session.loadDefinition(path);
+    },
+
+    check({ text, path }) {
+        return session.check(text, path);
+    },
+
+    assemble({ text, path }) {
+        writeFile(path.startsWith("/") ? path : `${PROGRAM_DIR}/${path}`, text);
+        return session.assemble(path);
+    },
+
+    exportImage({ format, fill, bigEndianWords, memhWholeWords, symbolBase }) {
+        return session.exportImage(format, fill, bigEndianWords, memhWholeWords, symbolBase);
+    },
+};
+
+self.onmessage = async ({ data }) => {
+    const { id, type, ...request } = data;
+    try {
+        const started = performance.now();
+        const result = await handlers[type](request);
+        result.milliseconds = performance.now() - started;
+        const transfer = result.bytes ? [result.bytes.buffer] : [];
+        self.postMessage({ id, result }, transfer);
+    } catch (error) {
+        self.postMessage({ id, error: String(error && error.message ? error.message : error) });
+    }
+};
