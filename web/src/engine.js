@@ -1,6 +1,7 @@
 // The page's side of the engine's worker: requests as promises, answered in order. A request
 // that takes too long (a definition whose code never ends, say) costs the worker: it is
-// stopped and a fresh one started, so that the page always stays usable.
+// stopped and a fresh one started, so that the page always stays usable. So does a worker
+// whose module trapped.
 const TIME_LIMIT_MS = 60000;
 
 export class EngineTimeout extends Error {}
@@ -21,8 +22,9 @@ export class Engine {
             if (!request) return;
             this.pending.delete(data.id);
             clearTimeout(request.timer);
-            if (data.error !== undefined) request.reject(new Error(data.error));
+            if (data.error !== undefined) request.reject(new Error(`The engine failed: ${data.error}`));
             else request.resolve(data.result);
+            if (data.crashed) this.restart(null);
         };
         const models = this.models.map(({ name, file, definition }) => ({ name, file, definition }));
         return this.send("init", { models }, false).then((result) => {
@@ -56,10 +58,12 @@ export class Engine {
             );
         }
         this.pending.clear();
-        const reload = this.lastLoad;
+        // A shipped model is loaded again; a definition of the user's may be what hung.
+        const reload = this.lastLoad && this.lastLoad.model ? this.lastLoad : null;
         this.ready = this.start().then((result) =>
-            reload && reload.model ? this.send("load", reload, false).then(() => result) : result,
+            reload ? this.send("load", reload, false).then(() => result) : result,
         );
+        if (this.onRestart) this.onRestart(reload !== null);
     }
 
     load(definition) {

@@ -158,6 +158,7 @@ function makeDefinitionEditor() {
                 editHistory(),
                 drawSelection(),
                 highlightActiveLine(),
+                highlightActiveLineGutter(),
                 highlighting,
                 keymap.of([
                     { key: "Mod-Enter", run: () => (loadDefinitionText(), true) },
@@ -330,6 +331,8 @@ async function loadDefinitionText() {
 
 function programChanged() {
     page.edits++;
+    // Tests and tools see whether the marks shown belong to the text shown.
+    document.body.dataset.edits = String(page.edits);
     $("download-listing").disabled = true;
     $("download-image").disabled = true;
     page.lastAssembled = null;
@@ -495,9 +498,8 @@ async function openFragment() {
         }
         await chooseModel(state.model, { exampleName: state.example, programText: program, fileName: state.name });
     } catch {
-        clearConsole();
-        toConsole([{ line: 0, text: "The link could not be read; it may have been cut short.\n" }]);
         await chooseModel(state.model);
+        toConsole([{ line: 0, text: "The link could not be read; it may have been cut short.\n" }]);
     }
 }
 
@@ -563,6 +565,12 @@ async function start() {
     }
     $("colouring").append(new Option("None", ""));
     page.engine = new Engine(page.data.models);
+    page.engine.onRestart = (definitionReloaded) => {
+        if (!definitionReloaded) {
+            page.definitionLoaded = false;
+            status("No definition loaded");
+        }
+    };
     await page.engine.ready;
     for (const format of page.engine.formats) {
         $("export-format").append(new Option(`${format.title} (${format.extension})`, format.name));

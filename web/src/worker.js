@@ -69,6 +69,9 @@ self.onmessage = async ({ data }) => {
         const transfer = result.bytes ? [result.bytes.buffer] : [];
         self.postMessage({ id, result }, transfer);
     } catch (error) {
-        self.postMessage({ id, error: String(error && error.message ? error.message : error) });
+        // A trap (the browser's stack exhausted by a definition's deep recursion, say) leaves
+        // the module in no state to go on; the page then starts a fresh worker.
+        const crashed = error instanceof WebAssembly.RuntimeError || error instanceof RangeError;
+        self.postMessage({ id, crashed, error: String(error && error.message ? error.message : error) });
     }
 };

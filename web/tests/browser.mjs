@@ -55,3 +55,54 @@ export async function openPage(session, fragment = "", { scheme = "light", width
     page.errors = errors;
     return page;
 }
+
+// Downloads of a page go to `folder`; `take(name)` waits for a finished file, returns its bytes
+// and removes it, so that the next download of the same name keeps its name.
+export async function downloadsInto(page, folder) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+    const { existsSync, readFileSync, rmSync } = await import("node:fs");
+    return {
+        async take(name, timeoutMs = 20000) {
+            const file = join(folder, name);
+            const deadline = Date.now() + timeoutMs;
+            while (!existsSync(file)) {
+                if (Date.now() > deadline) throw new Error(`no download ${name} within ${timeoutMs} ms`);
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            const bytes = readFileSync(file);
+            rmSync(file);
+            return bytes;
+        },
+    };
+}
+
+// Waits until the live check of the current text has been shown.
+export async function waitForCheck(page) {
+    await page.waitForFunction(
+        () =>
+            document.body.dataset.checking === undefined &&
+            document.body.dataset.checkedEdit !== undefined &&
+            document.body.dataset.checkedEdit === (document.body.dataset.edits ?? document.body.dataset.checkedEdit),
+        { timeout: 30000 },
+    );
+}
+
+// The machine-code column's text level with each program line in view, by line number.
+export async function machineCodeByLine(page) {
+    return page.evaluate(() => {
+        const byTop = new Map();
+        for (const element of document.querySelectorAll("#program-editor .cm-machine-code .cm-gutterElement")) {
+            if (element.style.visibility === "hidden") continue;
+            byTop.set(Math.round(element.getBoundingClientRect().top), element.textContent);
+        }
+        const numbers = document.querySelectorAll("#program-editor .cm-lineNumbers .cm-gutterElement");
+        const result = {};
+        for (const number of numbers) {
+            const line = Number(number.textContent);
+            const top = Math.round(number.getBoundingClientRect().top);
+            if (line > 0 && byTop.has(top)) result[line] = byTop.get(top);
+        }
+        return result;
+    });
+}
