@@ -31,6 +31,13 @@ if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.j
     npm ci --no-audit --no-fund --loglevel=error
 fi
 python3 tools/bundle_data.py "$ROOT" "$BUILD_WEB_DIR/data.json"
+# The output folder is emptied first, so it must be one this script made (or new).
+MARK="$OUT/.valtoris-web"
+if [ -e "$OUT" ] && [ -n "$(ls -A "$OUT")" ] && [ ! -e "$MARK" ]; then
+    echo "web/build.sh: $OUT is not empty and not a page built here; give a new folder" >&2
+    exit 2
+fi
 rm -rf "$OUT"
 node tools/bundle.mjs "$BUILD_WEB_DIR/wasm" "$BUILD_WEB_DIR/data.json" "$OUT"
+touch "$MARK"
 echo "The page is in $OUT" >&2

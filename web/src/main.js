@@ -115,9 +115,10 @@ function markersOf(state, rows, assembled) {
 
 const colouringRules = new Compartment();
 
-function makeProgramEditor() {
+// An editor with line numbers, message marks, undo, search and its own Ctrl+Enter action.
+function makeEditor(parent, label, onModEnter, onDocChanged, extra = []) {
     return new EditorView({
-        parent: $("program-editor"),
+        parent,
         state: EditorState.create({
             doc: "",
             extensions: [
@@ -127,52 +128,35 @@ function makeProgramEditor() {
                 drawSelection(),
                 highlightActiveLine(),
                 highlightActiveLineGutter(),
-                highlightSelectionMatches(),
                 highlighting,
-                codeMarkers.of(machineCodeColumn(RangeSet.empty)),
-                readableCodeColumn,
+                ...extra,
                 keymap.of([
-                    { key: "Mod-Enter", run: () => (assemble(), true) },
+                    { key: "Mod-Enter", run: () => (onModEnter(), true) },
                     ...defaultKeymap,
                     ...historyKeymap,
                     ...searchKeymap,
                     ...lintKeymap,
                 ]),
-                EditorView.contentAttributes.of({ "aria-label": "Program" }),
+                EditorView.contentAttributes.of({ "aria-label": label }),
                 EditorView.updateListener.of((update) => {
-                    if (update.docChanged) programChanged();
+                    if (update.docChanged) onDocChanged();
                 }),
             ],
         }),
     });
 }
 
+function makeProgramEditor() {
+    return makeEditor($("program-editor"), "Program", assemble, programChanged, [
+        highlightSelectionMatches(),
+        codeMarkers.of(machineCodeColumn(RangeSet.empty)),
+        readableCodeColumn,
+    ]);
+}
+
 function makeDefinitionEditor() {
-    return new EditorView({
-        parent: $("definition-editor"),
-        state: EditorState.create({
-            doc: "",
-            extensions: [
-                lineNumbers(),
-                lintGutter(),
-                editHistory(),
-                drawSelection(),
-                highlightActiveLine(),
-                highlightActiveLineGutter(),
-                highlighting,
-                keymap.of([
-                    { key: "Mod-Enter", run: () => (loadDefinitionText(), true) },
-                    ...defaultKeymap,
-                    ...historyKeymap,
-                    ...searchKeymap,
-                    ...lintKeymap,
-                ]),
-                EditorView.contentAttributes.of({ "aria-label": "Definition" }),
-                EditorView.updateListener.of((update) => {
-                    if (update.docChanged && !page.settingDefinition) definitionEdited();
-                }),
-            ],
-        }),
+    return makeEditor($("definition-editor"), "Definition", loadDefinitionText, () => {
+        if (!page.settingDefinition) definitionEdited();
     });
 }
 

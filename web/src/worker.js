@@ -18,6 +18,17 @@ function makeFolders(path) {
     }
 }
 
+// An absolute path without "." and ".." steps.
+function normalise(path) {
+    const parts = [];
+    for (const part of path.split("/")) {
+        if (part === "" || part === ".") continue;
+        if (part === "..") parts.pop();
+        else parts.push(part);
+    }
+    return "/" + parts.join("/");
+}
+
 function writeFile(path, text) {
     makeFolders(path);
     module.FS.writeFile(path, text);
@@ -51,7 +62,14 @@ const handlers = {
     },
 
     assemble({ text, path }) {
-        writeFile(path.startsWith("/") ? path : `${PROGRAM_DIR}/${path}`, text);
+        const absolute = normalise(path.startsWith("/") ? path : `${PROGRAM_DIR}/${path}`);
+        // The program and its listing must not take the place of the page's own files.
+        for (const own of [APPLICATION_DIR, USER_DEFINITION.slice(0, USER_DEFINITION.lastIndexOf("/"))]) {
+            if (absolute === own || absolute.startsWith(own + "/")) {
+                throw new Error(`the file name may not lie in ${own}`);
+            }
+        }
+        writeFile(absolute, text);
         return session.assemble(path);
     },
 

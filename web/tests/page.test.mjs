@@ -241,3 +241,21 @@ test("light and dark schemes, chosen or from the system", async () => {
     assert.equal(await dark.$eval("html", (html) => html.dataset.theme), "light");
     assert.ok((await luminance(dark, "body")) > 0.8);
 });
+
+test("a file name cannot put the program in place of the page's own files", async () => {
+    const page = await openPage(session, "#model=toy");
+    await page.$eval("#file-name", (input) => {
+        input.value = "../app/models/toy/toy.vsk";
+        input.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.click("#assemble");
+    await page.waitForFunction(() => document.getElementById("console").textContent !== "");
+    assert.equal(await consoleText(page), "The engine failed: the file name may not lie in /app\n");
+
+    await page.select("#model", "rv32i");
+    await page.select("#model", "toy");
+    await page.waitForFunction(() => document.getElementById("processor-status").textContent === "Processor: TOY");
+    await page.click("#assemble");
+    await page.waitForFunction(() => document.getElementById("console").textContent.includes("Output file"));
+    assert.equal(await consoleText(page), "Output file successfully generated!\n");
+});
