@@ -24,6 +24,8 @@ import { makeFragment, readFragment, unpack } from "./share.js";
 
 // The typing pause after which the program is checked.
 const PAUSE_MS = 300;
+// The model a page opened without a link shows: the one the README walks through.
+const DEFAULT_MODEL = "rv32i";
 // Words shown in the machine-code column and in its tool tip before a long row is cut.
 const COLUMN_WORDS = 8;
 const TITLE_WORDS = 64;
@@ -282,7 +284,10 @@ async function loadDefinition(definition) {
 }
 
 async function chooseModel(name, { exampleName, programText, fileName } = {}) {
-    const model = page.data.models.find((candidate) => candidate.name === name) || page.data.models[0];
+    const model =
+        page.data.models.find((candidate) => candidate.name === name) ||
+        page.data.models.find((candidate) => candidate.name === DEFAULT_MODEL) ||
+        page.data.models[0];
     $("model").value = model.name;
     const example = model.examples.find((candidate) => candidate.name === exampleName) || model.examples[0];
     fillExamples(model, example && example.name);
