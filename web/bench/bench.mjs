@@ -51,15 +51,17 @@ async function coldLoad() {
     for (let i = 0; i < runs; i++) {
         const session = await openBrowser(dist);
         try {
-            const started = Date.now();
             const page = await openPage(session, "#model=rv32i");
-            times.push(Date.now() - started);
+            // From the start of the navigation, as the page's own clock has it.
+            times.push(await page.evaluate(() => performance.getEntriesByName("valtoris-ready")[0].startTime));
             await page.close();
         } finally {
             await session.close();
         }
     }
-    console.log(`\nCold page load to ready (engine answered, example loaded): median ${ms(median(times))} of ${runs}`);
+    console.log(
+        `\nCold page load to ready (fresh profile; engine answered, example loaded): median ${ms(median(times))} of ${runs}`,
+    );
 }
 
 // The text of the program editor replaced at once, as a paste would.

@@ -566,6 +566,7 @@ async function start() {
     }
     wire();
     await openFragment();
+    performance.mark("valtoris-ready");
     window.valtorisReady = true;
     document.body.dataset.ready = "true";
 }
