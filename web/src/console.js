@@ -2,14 +2,17 @@
 // program line as links to it and the VESK messages' line names as links into the definition.
 const DEFINITION_LINE = /(?:VESK-(?:Lexical|Syntax|Semantic) error, line |Fatal error in VESK-line )(\d+):?/g;
 
-// The definition lines that the texts of a load name, in order, each once.
-export function definitionLinesOf(text) {
-    const lines = [];
-    for (const match of text.matchAll(DEFINITION_LINE)) {
+// The messages of a load that name a definition line: [{line, text}], each text running from
+// its line's name to the next message's.
+export function definitionMessagesOf(text) {
+    const matches = [...text.matchAll(DEFINITION_LINE)].filter((match) => {
         const line = Number(match[1]);
-        if (line > 0 && Number.isSafeInteger(line) && !lines.includes(line)) lines.push(line);
-    }
-    return lines;
+        return line > 0 && Number.isSafeInteger(line);
+    });
+    return matches.map((match, i) => ({
+        line: Number(match[1]),
+        text: text.slice(match.index, i + 1 < matches.length ? matches[i + 1].index : text.length).trim(),
+    }));
 }
 
 function linkButton(text, title, onClick) {

@@ -19,7 +19,7 @@ import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { Engine } from "./engine.js";
 import { compileRules, highlighting, setHighlightRules, styleSheetOf } from "./highlight.js";
 import { rowsOfListing, rowText } from "./listing.js";
-import { appendPieces, definitionLinesOf } from "./console.js";
+import { appendPieces, definitionMessagesOf } from "./console.js";
 import { makeFragment, readFragment, unpack } from "./share.js";
 
 // The typing pause after which the program is checked.
@@ -265,11 +265,11 @@ async function loadDefinition(definition) {
     definitionView.dispatch(
         setDiagnostics(
             definitionView.state,
-            definitionLinesOf(loadText)
-                .filter((line) => line <= definitionView.state.doc.lines)
-                .map((line) => {
+            definitionMessagesOf(loadText)
+                .filter(({ line }) => line <= definitionView.state.doc.lines)
+                .map(({ line, text }) => {
                     const target = definitionView.state.doc.line(line);
-                    return { from: target.from, to: target.to, severity: "error", message: loadText.trim() };
+                    return { from: target.from, to: target.to, severity: "error", message: text };
                 }),
         ),
     );

@@ -53,3 +53,14 @@ test("colouring: later rules paint over earlier ones; an empty match does not st
     assert.equal(classes[5], "r-1");
     assert.deepEqual(classes.slice(7), ["r-2", "r-2", "r-2", "r-2", "r-2"]);
 });
+
+test("a load's messages are cut at each named definition line", async () => {
+    const { definitionMessagesOf } = await import("../src/console.js");
+    const text =
+        "VESK-Syntax error, line 3: Expected ';'.\n  near x\nVESK-Semantic error, line 12: Unknown name.\n\n" +
+        "Fatal error in VESK-line 0: ignored\n";
+    assert.deepEqual(definitionMessagesOf(text), [
+        { line: 3, text: "VESK-Syntax error, line 3: Expected ';'.\n  near x" },
+        { line: 12, text: "VESK-Semantic error, line 12: Unknown name.\n\nFatal error in VESK-line 0: ignored" },
+    ]);
+});
