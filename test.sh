@@ -24,14 +24,14 @@ fi
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 BUILD_DIR="$ROOT/build-asan" build -DVALTORIS_BUILD_TESTS=ON -DCMAKE_CXX_FLAGS="$SANITIZE" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-# The install checks package and install the programs; they ran in the first stage and say
-# nothing more under the sanitizers.
+# The install checks package and install the programs, and the web checks build the page with
+# Emscripten; they ran in the first stage and say nothing more under the sanitizers.
 (cd "$ROOT/build-asan" &&
     QT_QPA_PLATFORM=offscreen \
     ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:fast_unwind_on_malloc=0 \
     LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure -j"$(nproc)" -E '^install\.')
+    ctest --output-on-failure -j"$(nproc)" -E '^(install|web)\.')
 stage_done "sanitizer build and tests"
 
 BUILD_DIR="$ROOT/build-fuzz" BUILD_TARGET=fuzzers build -DVALTORIS_BUILD_TESTS=OFF \

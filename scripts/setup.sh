@@ -10,12 +10,14 @@ PACKAGES=(cmake ninja-build g++ qtbase5-dev)
 # What the tests need besides: GoogleTest, the reference assemblers of the model comparisons
 # (those that install their own are listed too, so that comparisons running side by side never
 # wait for each other's apt-get), and clang with its runtime libraries (libFuzzer, the
-# sanitizers) for the fuzz stage of test.sh; the last line serves the checks of the installed
-# tree and the Debian package.
+# sanitizers) for the fuzz stage of test.sh; the next line serves the checks of the installed
+# tree and the Debian package; the last one the web page's build and browser tests (node and
+# npm are installed by web/build.sh when missing).
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
                clang libclang-rt-14-dev
                binutils-mipsel-linux-gnu binutils-arm-none-eabi z80asm as31 sdcc iverilog
-               git dpkg-dev file desktop-file-utils man-db shared-mime-info)
+               git dpkg-dev file desktop-file-utils man-db shared-mime-info
+               emscripten chromium)
 
 # Installs the packages named, by default PACKAGES, that are not installed yet.
 install_missing() {
