@@ -6,9 +6,9 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
 
 namespace valtoris {
-#endif
 
 namespace {
 
