@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include "AssemblerHighlighter.h"
 #include "FuzzSupport.h"
+#include "highlight/AssemblerHighlighter.h"
 
 using namespace valtoris;
 

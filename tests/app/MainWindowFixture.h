@@ -8,11 +8,11 @@
 #include <QTextCursor>
 #include <memory>
 
-#include "CodeEditor.h"
-#include "CompileOutput.h"
-#include "MainWindow.h"
-#include "StatusBar.h"
 #include "TestSupport.h"
+#include "console/CompileOutput.h"
+#include "editor/CodeEditor.h"
+#include "window/MainWindow.h"
+#include "window/StatusBar.h"
 
 // A main window under test with its scripted dialogs and the widgets the tests look at.
 struct Window {

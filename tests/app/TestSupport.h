@@ -9,7 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
-#include "UserDialogs.h"
+#include "dialogs/UserDialogs.h"
 
 // A definition that loads: processor TINY with two one-byte instructions.
 inline const QByteArray kTinyDefinition =

@@ -1,0 +1,1571 @@
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "console/CompileOutput.h"
+#include "console/DefinitionLinks.h"
+#include "definition/DefinitionView.h"
+#include "dialogs/UserDialogs.h"
+#include "document/ProgramFile.h"
+#include "driver/AssemblyDriver.h"
+#include "editor/CodeEditor.h"
+#include "editor/EditorTitleBar.h"
+#include "editor/SelectionsHandler.h"
+#include "editor/ValueDisplayPopup.h"
+#include "highlight/AssemblerHighlighter.h"
+#include "live/LiveAssembler.h"
+#include "options/OptionsDialog.h"
+#include "search/FindAndReplaceDialog.h"
+#include "search/FindAndReplaceForm.h"
+#include "search/GotoLineDialog.h"
+#include "style/AppIcons.h"
+#include "style/Theme.h"
+#include "window/StatusBar.h"
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("Export Machine Code");
+
+const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
+const QString kWarningTitle = QStringLiteral("Warning!");
+const QString kFileErrorTitle = QStringLiteral("File error!");
+const QString kHighlighterUnusable = QStringLiteral("Unable to read syntax highlighting file!");
+const QString kHighlightingOff = QStringLiteral("Syntax highlighting is turned off");
+const QString kDiskChangeTitle = QStringLiteral("File Changed on Disk");
+
+// The folder of a file, with links resolved where the file exists.
+QString canonicalFolderOf(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalPath();
+    return canonical.isEmpty() ? info.absolutePath() : canonical;
+}
+
+QString canonicalFolder(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+}
+
+struct DefinitionFiles {
+    int count = 0;  // 0, 1, or 2 for "more than one"
+    QString path;
+};
+
+DefinitionFiles countDefinitionFiles(const QString& folder) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {QStringLiteral("*.vsk"), QStringLiteral("*.assembler")}, QDir::Files, QDir::Name);
+    DefinitionFiles result;
+    result.count = std::min(2, static_cast<int>(entries.size()));
+    if (result.count == 1) {
+        result.path = entries.constFirst().absoluteFilePath();
+    }
+    return result;
+}
+
+// The executable's folder in the engine's path form.
+std::filesystem::path applicationDir() {
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+bool isDefinitionPath(const QString& path) {
+    return path.endsWith(QLatin1String(".vsk")) || path.endsWith(QLatin1String(".assembler"));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
+                       std::unique_ptr<UserDialogs> dialogs, const QString& highlighterFolder,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<UserDialogs>()),
+      m_highlighterFolder(highlighterFolder.isEmpty() ? defaultHighlighterFolder()
+                                                      : highlighterFolder),
+      m_startedFromSimulator(startedFromSimulator),
+      m_lastProgramFolder(startFolder),
+      m_definitionFolder(startFolder) {
+    m_ui.setupUi(this);
+    auto* exportAction = new QAction(QStringLiteral("E&xport Machine Code\u2026"), this);
+    exportAction->setObjectName(QStringLiteral("actionExportMachineCode"));
+    m_ui.menuFile->insertAction(m_ui.actionExit, exportAction);
+    m_ui.menuFile->insertSeparator(m_ui.actionExit);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportMachineCode);
+    connect(m_ui.actionAssemble, &QAction::changed, exportAction,
+            [this, exportAction] { exportAction->setEnabled(m_ui.actionAssemble->isEnabled()); });
+    m_storage.open(startFolder);
+    m_driver = std::make_unique<AssemblyDriver>(this, applicationDir());
+    m_ui.statusField->showMessage(QStringLiteral("Ready"), StatusBar::Form::Plain, 0);
+    m_zoomIndicator = new ValueDisplayPopup(m_ui.editor);
+    m_zoomIndicator->setObjectName(QStringLiteral("zoomIndicator"));
+    m_optionsDialog = new OptionsDialog(m_options, this);
+    m_findDialog = new FindAndReplaceDialog(m_ui.editor, *m_dialogs, this);
+    m_gotoLineDialog = new GotoLineDialog(this);
+    m_ui.compileOutput->setSelectionsHandler(m_ui.editor->selectionsHandler());
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(kRecoveryDelayMs);
+    connectSignals();
+    readOptions();
+    setUpLiveAssembling();
+    buildHighlighterMenu();
+    setAssemblingState(kNoDefinition);
+    if (m_startedFromSimulator) {
+        for (QAction* action :
+             {m_ui.actionNew, m_ui.actionOpen, m_ui.actionClear_Recent_Files, m_ui.actionSave_As}) {
+            action->setVisible(false);
+        }
+        m_ui.menuOpen_recent->menuAction()->setVisible(false);
+    }
+    updateTitle();
+}
+
+MainWindow::~MainWindow() {
+    // Ended without a close (a signal, the session going away): the unsaved edits stay in the
+    // recovery copy for the next start.
+    if (!m_closedNormally) {
+        writeRecoveryCopy();
+    }
+    // Members go before the document does; its last signals must not reach them.
+    disconnect(m_ui.editor->document(), nullptr, this, nullptr);
+    m_highlighter.reset();
+}
+
+void MainWindow::connectSignals() {
+    QMetaObject::connectSlotsByName(this);
+    CodeEditor* editor = m_ui.editor;
+    connect(m_ui.actionExit, &QAction::triggered, this, &QWidget::close);
+    connect(editor->document(), &QTextDocument::contentsChanged, this,
+            &MainWindow::documentWasModified);
+    // Undoing back to the saved text changes the modified state without a content change.
+    connect(editor->document(), &QTextDocument::modificationChanged, this,
+            &MainWindow::documentWasModified);
+    connect(editor, &CodeEditor::fileIsDropped, this, &MainWindow::fileIsDropped);
+    connect(editor, &QPlainTextEdit::undoAvailable, this, &MainWindow::undoStatusChanged);
+    connect(editor, &QPlainTextEdit::redoAvailable, this, &MainWindow::redoStatusChanged);
+    connect(editor, &QPlainTextEdit::copyAvailable, this, &MainWindow::copyStatusChanged);
+    connect(m_ui.editorTitleBar, &EditorTitleBar::lineRequested, editor, &CodeEditor::gotoLine);
+    connect(m_ui.editorTitleBar, &EditorTitleBar::focusEditorRequested, editor,
+            [editor] { editor->setFocus(); });
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = m_ui.editor->textCursor();
+        m_ui.editorTitleBar->showCursorPosition(cursor.blockNumber() + 1,
+                                                cursor.positionInBlock() + 1);
+    });
+    connect(m_ui.compileOutput, &CompileOutput::linkClicked, editor, &CodeEditor::gotoErrorLine);
+    connect(m_ui.compileOutput, &CompileOutput::definitionLinkClicked, this,
+            &MainWindow::showDefinitionLine);
+    connect(m_ui.editorTitleBar, &EditorTitleBar::processorClicked, m_ui.actionEditDefinition,
+            &QAction::trigger);
+    m_ui.actionEditDefinition->setEnabled(false);
+    connect(m_optionsDialog, &QDialog::accepted, this, &MainWindow::optionsDialogIsAccepted);
+    connect(m_ui.actionFind, &QAction::triggered, m_findDialog,
+            &FindAndReplaceDialog::openFindDialog);
+    connect(m_ui.actionReplace, &QAction::triggered, m_findDialog,
+            &FindAndReplaceDialog::openReplaceDialog);
+    connect(m_gotoLineDialog, &GotoLineDialog::lineRequested, editor, &CodeEditor::gotoLine);
+    // F3 and F2 also work while the search dialog has the focus.
+    m_findDialog->addAction(m_ui.actionFindNext);
+    m_findDialog->addAction(m_ui.actionFindPrevious);
+    m_ui.editor->viewport()->installEventFilter(this);
+    m_ui.compileOutput->viewport()->installEventFilter(this);
+    connect(m_ui.actionIncreaseFont, &QAction::triggered, this,
+            [this] { setFontSize(m_options.fontSize + 1); });
+    connect(m_ui.actionDecreaseFont, &QAction::triggered, this,
+            [this] { setFontSize(m_options.fontSize - 1); });
+    connect(m_ui.actionResetSizeFont, &QAction::triggered, this,
+            [this] { setFontSize(OptionsStorage::kDefaultFontSize); });
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
+    // Writers often replace a file in several steps; look once they are done.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { QTimer::singleShot(200, this, &MainWindow::checkProgramOnDisk); });
+    m_ui.menuBar->installEventFilter(this);
+    connectBreakpointActions();
+    undoStatusChanged(false);
+    redoStatusChanged(false);
+    copyStatusChanged(false);
+}
+
+void MainWindow::connectBreakpointActions() {
+    CodeEditor* editor = m_ui.editor;
+    connect(m_ui.actionToggleBreakpoint, &QAction::triggered, editor,
+            &CodeEditor::toggleBreakpoint);
+    connect(m_ui.actionSwitchBreakpoint, &QAction::triggered, editor,
+            &CodeEditor::switchBreakpoint);
+    connect(editor, &CodeEditor::breakpointToggled, this, [this](int line, bool set) {
+        m_ui.statusField->showMessage((set ? QStringLiteral("Breakpoint set on line ")
+                                           : QStringLiteral("Breakpoint removed from line ")) +
+                                          QString::number(line),
+                                      StatusBar::Form::Note, 3000);
+    });
+    connect(editor, &CodeEditor::breakpointSwitched, this, [this](int line, bool off) {
+        m_ui.statusField->showMessage(
+            QStringLiteral("Breakpoint on line ") + QString::number(line) +
+                (off ? QStringLiteral(" switched off") : QStringLiteral(" switched on")),
+            StatusBar::Form::Note, 3000);
+    });
+}
+
+// ---- Console target ----
+
+void MainWindow::append(int line, const std::string& text) {
+    const QString piece = QString::fromUtf8(text.data(), int(text.size()));
+    if (line == 0) {
+        DefinitionLinks::append(*m_ui.compileOutput, piece);
+    } else {
+        m_ui.compileOutput->appendText(line, piece);
+    }
+}
+
+std::vector<Breakpoint> MainWindow::breakpoints() {
+    return m_ui.editor->breakpointEntries();
+}
+
+// ---- Options ----
+
+void MainWindow::readOptions() {
+    m_options.consoleVisible = m_storage.consoleVisibility();
+    m_ui.actionViewConsole->setChecked(m_options.consoleVisible);
+    setConsoleVisible(m_options.consoleVisible);
+    m_options.autoShowConsole = m_storage.autoShowConsole();
+    m_options.autoClearConsole = m_storage.autoClearConsole();
+    m_ui.actionClearConsole->setChecked(m_options.autoClearConsole);
+    m_options.autoSaveOnAssembling = m_storage.autoSaveOnAssembling();
+    m_ui.actionSaveOnAssembling->setChecked(m_options.autoSaveOnAssembling);
+    m_options.tabSize = m_storage.tabSize();
+    m_ui.editor->setTabSize(m_options.tabSize);
+    m_options.beepOnWarnings = m_storage.beepOnWarnings();
+    m_options.beepOnErrors = m_storage.beepOnErrors();
+
+    const QByteArray geometry = m_storage.mainWindowGeometry();
+    if (!geometry.isEmpty()) {
+        m_geometryRestored = restoreGeometry(geometry);
+    }
+    const QByteArray state = m_storage.mainWindowState();
+    if (!state.isEmpty()) {
+        restoreState(state);
+    }
+    const QByteArray splitter = m_storage.splitterState();
+    if (!splitter.isEmpty()) {
+        m_ui.splitter->restoreState(splitter);
+    }
+
+    m_options.highlighterIndex = m_storage.highlighterIndex();
+    m_recentFiles.setPaths(m_storage.recentFilesList());
+    rebuildRecentMenu();
+
+    m_options.fontSize = m_storage.fontSize();
+    m_options.fontFamily = m_storage.fontName();
+    applyFont();
+    m_options.colorScheme = m_storage.colorScheme();
+    applyColorScheme();
+}
+
+void MainWindow::applyColorScheme() {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Theme::apply(*application, static_cast<Theme::Scheme>(m_options.colorScheme));
+    }
+    // The console keeps the colours its text was written in; the gutter repaints itself.
+    m_ui.editor->viewport()->update();
+}
+
+void MainWindow::writeOptions() {
+    m_storage.setConsoleVisibility(m_options.consoleVisible);
+    m_storage.setAutoShowConsole(m_options.autoShowConsole);
+    m_storage.setAutoClearConsole(m_options.autoClearConsole);
+    m_storage.setAutoSaveOnAssembling(m_options.autoSaveOnAssembling);
+    m_storage.setTabSize(m_options.tabSize);
+    m_storage.setBeepOnWarnings(m_options.beepOnWarnings);
+    m_storage.setBeepOnErrors(m_options.beepOnErrors);
+    m_storage.setMainWindowGeometry(saveGeometry());
+    m_storage.setMainWindowState(saveState());
+    m_storage.setSplitterState(m_ui.splitter->saveState());
+    m_storage.setHighlighterIndex(m_options.highlighterIndex);
+    m_storage.setRecentFilesList(m_recentFiles.paths());
+    m_storage.setFontSize(m_options.fontSize);
+    m_storage.setFontName(m_options.fontFamily);
+    m_storage.setColorScheme(m_options.colorScheme);
+    m_storage.setLiveAssembling(m_options.liveAssembling);
+    m_storage.setMachineCodePane(m_options.machineCodePane);
+    m_storage.sync();
+}
+
+void MainWindow::changeWorkingFolder(const QString& folder) {
+    if (folder == m_definitionFolder) {
+        return;
+    }
+    writeOptions();
+    m_storage.open(folder);
+    m_definitionFolder = folder;
+}
+
+// ---- Title, state, recent files ----
+
+void MainWindow::setAssemblingState(int state) {
+    m_assemblingState = state;
+    static const QString kAssembleTip = QStringLiteral("Assemble the current program");
+    static const QString kAndExitTip =
+        QStringLiteral("Assemble the current program and exit the application");
+    QString assembleTip = kAssembleTip;
+    QString andExitTip = kAndExitTip;
+    QString status = QStringLiteral("Assembler is ready");
+    if (state == kUntitled) {
+        status =
+            QStringLiteral("Assembling is not possible if the assembly program is without name");
+    } else if (state == kNoDefinition) {
+        status = QStringLiteral("Assembling is not possible without selected *.assembler file");
+    }
+    if (state != kReady) {
+        assembleTip = status;
+        andExitTip = status;
+    }
+    m_ui.actionAssemble->setEnabled(state == kReady);
+    m_ui.actionAssembleAndExit->setEnabled(state == kReady);
+    m_ui.actionAssemble->setToolTip(assembleTip);
+    m_ui.actionAssembleAndExit->setToolTip(andExitTip);
+    m_ui.statusField->showMessage(status, StatusBar::Form::Plain, 0);
+}
+
+void MainWindow::updateTitle() {
+    const QString name =
+        m_programPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_programPath).fileName();
+    setWindowTitle(kTitlePrefix + name + QStringLiteral(" [*]"));
+    m_ui.editorTitleBar->setProcessorName(m_processorName);
+    const bool named = !m_programPath.isEmpty();
+    m_ui.actionSave->setEnabled(named);
+    m_ui.actionSave->setToolTip(named ? QStringLiteral("Save")
+                                      : QStringLiteral("Save is not possible since file name is "
+                                                       "not given"));
+}
+
+void MainWindow::becomeUntitled() {
+    m_programPath.clear();
+    if (m_driver->hasDefinition()) {
+        setAssemblingState(kUntitled);
+    }
+    updateTitle();
+}
+
+void MainWindow::rebuildRecentMenu() {
+    // Deferred deletion: the menu is rebuilt from inside the triggered signal of one of its
+    // own entries.
+    for (QAction* old : m_ui.menuOpen_recent->actions()) {
+        m_ui.menuOpen_recent->removeAction(old);
+        old->deleteLater();
+    }
+    for (const QString& path : m_recentFiles.paths()) {
+        QAction* action = m_ui.menuOpen_recent->addAction(path);
+        action->setData(path);
+        connect(action, &QAction::triggered, this, &MainWindow::openRecentActionTriggered);
+    }
+    const bool any = !m_recentFiles.isEmpty();
+    m_ui.menuOpen_recent->setEnabled(any);
+    m_ui.actionClear_Recent_Files->setEnabled(any);
+}
+
+void MainWindow::addToRecentFiles(const QString& path) {
+    m_recentFiles.add(path);
+    rebuildRecentMenu();
+}
+
+void MainWindow::openRecentActionTriggered() {
+    const auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr) {
+        return;
+    }
+    const QString path = action->data().toString();
+    if (!QFileInfo::exists(path)) {
+        const auto answer = ask(
+            QMessageBox::Warning, QStringLiteral("File open failed!"),
+            QStringLiteral("The file selected from recent list does not exist!\nMaybe it was "
+                           "deleted, or USB-disk is not connected to computer.\n\nDo you want to "
+                           "remove the file from the recent list?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            m_recentFiles.remove(path);
+            rebuildRecentMenu();
+        }
+        return;
+    }
+    openAfterDiscarding(path);
+}
+
+void MainWindow::on_actionClear_Recent_Files_triggered() {
+    const auto answer =
+        ask(QMessageBox::Warning, kWarningTitle,
+            QStringLiteral("The list of recently used files will be deleted!\n\nAre you sure?"),
+            QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        m_recentFiles.clear();
+        rebuildRecentMenu();
+    }
+}
+
+// ---- Message boxes ----
+
+void MainWindow::showWarningBox(const QString& text) {
+    if (m_options.beepOnWarnings) {
+        QApplication::beep();
+    }
+    m_dialogs->message(this, QMessageBox::Warning, kWarningTitle, text, QMessageBox::Ok);
+}
+
+void MainWindow::showCriticalBox(const QString& title, const QString& text) {
+    m_dialogs->message(this, QMessageBox::Critical, title, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton MainWindow::ask(QMessageBox::Icon icon, const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+    return m_dialogs->message(this, icon, title, text, buttons);
+}
+
+// ---- Start-up ----
+
+void MainWindow::openFileArgument(const QString& argument) {
+    const QString path = QFileInfo(argument).absoluteFilePath();
+    if (isDefinitionPath(path)) {
+        loadDefinitionFile(path);
+        m_lastProgramFolder = m_definitionFolder;
+    } else if (path.endsWith(QLatin1String(".a"))) {
+        if (openProgram(path)) {
+            const QString folder = canonicalFolderOf(path);
+            m_lastProgramFolder = folder;
+            changeWorkingFolder(folder);
+            chooseDefinitionAtStart(folder);
+        }
+    } else {
+        showWarningBox(
+            QStringLiteral("   Unknown file type as argument!\n\nArgument has to be a file with "
+                           "extension *.vsk/*.assembler or *.a"));
+    }
+}
+
+void MainWindow::startEditing() {
+    updateTitle();
+    m_ui.editor->setFocus();
+}
+
+// ---- Program files ----
+
+bool MainWindow::holdsLock() const {
+    return m_lock != nullptr;
+}
+
+std::unique_ptr<QLockFile> MainWindow::lockProgram(const QString& path) {
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // A program stays open for hours: only a dead owner makes a lock stale, never its age.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        return lock;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
+        showWarningBox(
+            QStringLiteral("\nCannot open the assembly program file.\n\nFile is already "
+                           "in use by another application.\n"));
+    } else {
+        showWarningBox(
+            QStringLiteral("\nCannot open the assembly program file.\n\nInternal error "
+                           "during file lock operation.\n"));
+    }
+    return nullptr;
+}
+
+bool MainWindow::openProgram(const QString& path) {
+    // A copy written for the previous program belongs to it; the new one is only offered.
+    m_recoveryTimer.stop();
+    m_recoveryWritten = false;
+    m_lock.reset();
+    m_lock = lockProgram(path);
+    if (!m_lock) {
+        becomeUntitled();
+        return false;
+    }
+    QString text;
+    const ProgramFile::ReadResult result = ProgramFile::read(path, text);
+    if (result == ProgramFile::ReadResult::CannotOpen) {
+        showCriticalBox(kFileErrorTitle,
+                        QStringLiteral("Cannot open file:\n") + path +
+                            QStringLiteral("\n\nAccess is denied or file is read-only or file is "
+                                           "locked."));
+        // No lock without a path: the text on screen is not that file.
+        m_lock.reset();
+        becomeUntitled();
+        return false;
+    }
+    if (result == ProgramFile::ReadResult::ReadFailed) {
+        m_ui.editor->clear();
+        m_ui.editor->setBreakpointEntries({});
+        m_lock.reset();
+        becomeUntitled();
+        showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + path +
+                                             QStringLiteral("\n\nOperation is aborted."));
+        return false;
+    }
+
+    CodeEditor* editor = m_ui.editor;
+    if (m_highlighter) {
+        m_highlighter->colourInSlices();
+    }
+    editor->setPlainText(text);
+    // Links and anchors of an earlier assembling would point into the replaced text.
+    m_ui.compileOutput->dropLinks();
+    editor->selectionsHandler()->clearAnchors();
+    editor->selectionsHandler()->clearMark();
+    editor->setBreakpointEntries(ProgramFile::readDebugSection(ProgramFile::outputPathFor(path)));
+    editor->document()->setUndoRedoEnabled(false);
+    const bool tabsReplaced = editor->replaceTabs();
+    editor->document()->setUndoRedoEnabled(true);
+    if (tabsReplaced) {
+        m_ui.statusField->showMessage(
+            QStringLiteral("File is loaded. All tabs are replaced with spaces."),
+            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
+    } else {
+        m_ui.statusField->showMessage(QStringLiteral("File is loaded."), StatusBar::Form::Plain,
+                                      3000);
+    }
+    m_programPath = path;
+    addToRecentFiles(path);
+    editor->document()->setModified(false);
+    setWindowModified(false);
+    documentWasModified();
+    m_lastProgramFolder = canonicalFolderOf(path);
+    if (m_driver->hasDefinition()) {
+        setAssemblingState(kReady);
+    }
+    updateTitle();
+    watchProgram();
+    offerRecovery();
+    return true;
+}
+
+bool MainWindow::saveProgram(const QString& path) {
+    const bool pathChanged = path != m_programPath;
+    // The new file is locked before the old lock goes, so that a refused lock leaves the
+    // current program locked as it was.
+    std::unique_ptr<QLockFile> newLock;
+    if (pathChanged || !m_lock) {
+        newLock = lockProgram(path);
+        if (!newLock) {
+            return false;
+        }
+    }
+    if (!pathChanged && !confirmOverwriteOfDiskChange(path)) {
+        return false;
+    }
+    QString errorText;
+    switch (ProgramFile::save(path, m_ui.editor->toPlainText(), errorText)) {
+        case ProgramFile::SaveResult::CannotOpen:
+            showCriticalBox(kFileErrorTitle, QStringLiteral("Cannot open file: ") + path +
+                                                 QStringLiteral("\n\n") + errorText);
+            return false;
+        case ProgramFile::SaveResult::WriteFailed:
+            showCriticalBox(kFileErrorTitle, QStringLiteral("File saving failed: ") + path +
+                                                 QStringLiteral("\n\n") + errorText);
+            return false;
+        case ProgramFile::SaveResult::Ok:
+            break;
+    }
+    if (newLock) {
+        m_lock = std::move(newLock);
+    }
+    const QString previousFolder = currentProgramFolder();
+    m_ui.statusField->showMessage(QStringLiteral("File saved"), StatusBar::Form::Plain, 3000);
+    addToRecentFiles(path);
+    removeRecoveryCopy();
+    m_programPath = path;
+    m_ui.editor->document()->setModified(false);
+    setWindowModified(false);
+    documentWasModified();
+    if (m_driver->hasDefinition()) {
+        setAssemblingState(kReady);
+    }
+    updateTitle();
+    watchProgram();
+    if (pathChanged) {
+        m_lastProgramFolder = canonicalFolderOf(path);
+        chooseDefinitionForNewFolder(previousFolder, m_lastProgramFolder);
+    }
+    return true;
+}
+
+bool MainWindow::saveWithDialog() {
+    const QString folder =
+        m_programPath.isEmpty() ? m_lastProgramFolder : canonicalFolderOf(m_programPath);
+    QString path = m_dialogs->saveFileName(this, QStringLiteral("Save As"), folder,
+                                           QStringLiteral("Assembly programs (*.a)"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!path.endsWith(QLatin1String(".a"))) {
+        path += QStringLiteral(".a");
+    }
+    return saveProgram(path);
+}
+
+bool MainWindow::saveCurrent() {
+    return m_programPath.isEmpty() ? saveWithDialog() : saveProgram(m_programPath);
+}
+
+bool MainWindow::maybeDiscardChanges() {
+    if (!m_ui.editor->document()->isModified()) {
+        return true;
+    }
+    const auto answer = ask(
+        QMessageBox::Warning, kWarningTitle,
+        QStringLiteral("The document that will be closed has been changed.\nIf you discard the "
+                       "changes, they will be lost (undo is not possible)!\nDo you want to save "
+                       "your changes?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save) {
+        return saveCurrent();
+    }
+    if (answer == QMessageBox::Discard) {
+        removeRecoveryCopy();
+        return true;
+    }
+    return false;
+}
+
+QString MainWindow::currentProgramFolder() const {
+    return m_programPath.isEmpty() ? m_lastProgramFolder : canonicalFolderOf(m_programPath);
+}
+
+void MainWindow::openAfterDiscarding(const QString& path) {
+    if (!maybeDiscardChanges()) {
+        return;
+    }
+    const QString previousFolder = currentProgramFolder();
+    if (openProgram(path)) {
+        chooseDefinitionForNewFolder(previousFolder, canonicalFolderOf(path));
+    }
+}
+
+void MainWindow::on_actionNew_triggered() {
+    if (!maybeDiscardChanges()) {
+        return;
+    }
+    m_ui.editor->clear();
+    m_ui.editor->setBreakpointEntries({});
+    m_ui.compileOutput->dropLinks();
+    m_ui.editor->selectionsHandler()->clearAnchors();
+    m_lock.reset();
+    m_ui.editor->document()->setModified(false);
+    setWindowModified(false);
+    documentWasModified();
+    becomeUntitled();
+    watchProgram();
+}
+
+void MainWindow::on_actionOpen_triggered() {
+    if (!maybeDiscardChanges()) {
+        return;
+    }
+    const QString path =
+        m_dialogs->openFileName(this, QStringLiteral("Open File"), m_lastProgramFolder,
+                                QStringLiteral("Assembly program files(*.a)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString previousFolder = currentProgramFolder();
+    if (openProgram(path)) {
+        chooseDefinitionForNewFolder(previousFolder, canonicalFolderOf(path));
+    }
+}
+
+void MainWindow::fileIsDropped(const QString& path) {
+    if (m_startedFromSimulator) {
+        return;
+    }
+    openAfterDiscarding(path);
+}
+
+void MainWindow::on_actionSave_triggered() {
+    saveCurrent();
+}
+
+void MainWindow::on_actionSave_As_triggered() {
+    saveWithDialog();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if ((m_definitionView != nullptr && !m_definitionView->maybeDiscardChanges()) ||
+        !maybeDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    writeOptions();
+    removeRecoveryCopy();
+    m_closedNormally = true;
+    m_lock.reset();
+    if (m_definitionView != nullptr) {
+        m_definitionView->hide();
+    }
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (!m_geometryRestored) {
+            sizeToScreen();
+        }
+    }
+}
+
+void MainWindow::sizeToScreen() {
+    // Without a remembered layout the window takes most of the screen it opens on; later
+    // starts restore whatever the user made of it.
+    const QScreen* screen =
+        windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size = (QSizeF(available.size()) * 0.7).toSize().expandedTo(minimumSize());
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Coming back to the window is when a change made elsewhere is noticed at the latest.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        checkProgramOnDisk();
+    }
+}
+
+// ---- Changes on disk and recovery ----
+
+void MainWindow::watchProgram() {
+    if (!m_watcher.files().isEmpty()) {
+        m_watcher.removePaths(m_watcher.files());
+    }
+    m_declinedFingerprint.clear();
+    if (m_programPath.isEmpty()) {
+        m_diskFingerprint.clear();
+        return;
+    }
+    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
+    m_watcher.addPath(m_programPath);
+}
+
+void MainWindow::checkProgramOnDisk() {
+    if (m_programPath.isEmpty() || m_askingAboutDisk) {
+        return;
+    }
+    // A file replaced by renaming loses its watch; watch the new one.
+    if (!m_watcher.files().contains(m_programPath) && QFileInfo::exists(m_programPath)) {
+        m_watcher.addPath(m_programPath);
+    }
+    const QByteArray now = ProgramFile::fingerprint(m_programPath);
+    if (now.isEmpty() || now == m_diskFingerprint || now == m_declinedFingerprint) {
+        return;
+    }
+    m_askingAboutDisk = true;
+    const bool modified = m_ui.editor->document()->isModified();
+    const auto answer = ask(
+        QMessageBox::Question, kDiskChangeTitle,
+        QStringLiteral("The program\n") + m_programPath +
+            QStringLiteral("\nwas changed on disk by another program.\n\nReload it from disk?") +
+            (modified ? QStringLiteral("\nThe unsaved changes in the editor can be brought back "
+                                       "with Undo.")
+                      : QString()),
+        QMessageBox::Yes | QMessageBox::No);
+    m_askingAboutDisk = false;
+    if (answer == QMessageBox::Yes) {
+        reloadFromDisk();
+        return;
+    }
+    // The editor's text is now the one that differs from the file: it has to be saved, and
+    // saving asks before it overwrites the other program's change.
+    m_declinedFingerprint = now;
+    m_ui.editor->document()->setModified(true);
+}
+
+void MainWindow::reloadFromDisk() {
+    QString text;
+    if (ProgramFile::read(m_programPath, text) != ProgramFile::ReadResult::Ok) {
+        showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + m_programPath +
+                                             QStringLiteral("\n\nOperation is aborted."));
+        return;
+    }
+    CodeEditor* editor = m_ui.editor;
+    // One undoable edit, so that the text the editor held is not lost with the reload.
+    editor->replaceAllText(CodeEditor::expandTabs(text, editor->tabSize()));
+    editor->document()->setModified(false);
+    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
+    m_declinedFingerprint.clear();
+    m_ui.statusField->showMessage(QStringLiteral("File is reloaded from disk."),
+                                  StatusBar::Form::Note, 3000);
+}
+
+bool MainWindow::confirmOverwriteOfDiskChange(const QString& path) {
+    const QByteArray now = ProgramFile::fingerprint(path);
+    if (now.isEmpty() || m_diskFingerprint.isEmpty() || now == m_diskFingerprint) {
+        return true;
+    }
+    const auto answer = ask(QMessageBox::Warning, kDiskChangeTitle,
+                            QStringLiteral("The program\n") + path +
+                                QStringLiteral("\nwas changed on disk by another program since "
+                                               "it was loaded.\n\nOverwrite that change with the "
+                                               "text in the editor?"),
+                            QMessageBox::Save | QMessageBox::Cancel);
+    return answer == QMessageBox::Save;
+}
+
+void MainWindow::writeRecoveryCopy() {
+    if (m_programPath.isEmpty() || !m_ui.editor->document()->isModified()) {
+        return;
+    }
+    QString errorText;
+    m_recoveryWritten = true;
+    if (ProgramFile::save(ProgramFile::recoveryPathFor(m_programPath), m_ui.editor->toPlainText(),
+                          errorText) != ProgramFile::SaveResult::Ok) {
+        m_ui.statusField->showMessage(
+            QStringLiteral("The recovery copy cannot be written: ") + errorText,
+            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
+    }
+}
+
+void MainWindow::removeRecoveryCopy() {
+    m_recoveryTimer.stop();
+    m_recoveryWritten = false;
+    if (!m_programPath.isEmpty()) {
+        QFile::remove(ProgramFile::recoveryPathFor(m_programPath));
+    }
+}
+
+void MainWindow::offerRecovery() {
+    const QString recoveryPath = ProgramFile::recoveryPathFor(m_programPath);
+    const QFileInfo recovery(recoveryPath);
+    if (!recovery.exists()) {
+        return;
+    }
+    QString text;
+    // A copy older than the program was overtaken by a later save elsewhere.
+    if (recovery.lastModified() < QFileInfo(m_programPath).lastModified() ||
+        ProgramFile::read(recoveryPath, text) != ProgramFile::ReadResult::Ok ||
+        text == m_ui.editor->toPlainText()) {
+        QFile::remove(recoveryPath);
+        return;
+    }
+    const auto answer = ask(QMessageBox::Question, QStringLiteral("Recover Unsaved Changes"),
+                            QStringLiteral("The editor ended without saving the changes to\n") +
+                                m_programPath + QStringLiteral("\nA recovery copy from ") +
+                                QLocale().toString(recovery.lastModified(), QLocale::ShortFormat) +
+                                QStringLiteral(" was kept.\n\nRestore the unsaved changes?"),
+                            QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        QFile::remove(recoveryPath);
+        return;
+    }
+    // An edit of the loaded text: the program file stays as it is until the user saves, and
+    // Undo shows the file's version.
+    m_ui.editor->replaceAllText(text);
+    m_ui.statusField->showMessage(QStringLiteral("Unsaved changes are restored."),
+                                  StatusBar::Form::Note, 4000);
+}
+
+// ---- Definitions ----
+
+int MainWindow::callDriver(const std::function<int()>& call) {
+    try {
+        return call();
+    } catch (const std::exception& error) {
+        // The driver reports its own failures; this only keeps an escaped one from ending
+        // the program with unsaved work.
+        append(0, std::string(error.what()) + "\n");
+        return -1;
+    }
+}
+
+bool MainWindow::loadDefinitionFile(const QString& path) {
+    changeWorkingFolder(canonicalFolderOf(path));
+    prepareConsole();
+    return loadPreparedDefinition(path);
+}
+
+bool MainWindow::loadPreparedDefinition(const QString& path) {
+    // Known before the load, so that its messages link to the file they count lines in, and
+    // kept after a failed one, so that it can be opened and fixed.
+    const std::filesystem::path resolved =
+        m_driver->resolveInclude(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    m_definitionSource.set(path, QFile::decodeName(resolved.string().c_str()));
+    m_ui.actionEditDefinition->setEnabled(true);
+    const int result =
+        callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
+    if (result != 0) {
+        setAssemblingState(kNoDefinition);
+        m_live->setDefinition(QString());
+        m_definitionPath.clear();
+        m_processorName.clear();
+        updateTitle();
+        return false;
+    }
+    setAssemblingState(m_programPath.isEmpty() ? kUntitled : kReady);
+    m_definitionPath = path;
+    m_live->setDefinition(path);
+    m_processorName = QString::fromLocal8Bit(m_driver->processorName().c_str());
+    updateTitle();
+    tryDefinitionHighlighter(path);
+    return true;
+}
+
+void MainWindow::openDefinitionDialog(const QString& folder) {
+    const QString path =
+        m_dialogs->openFileName(this, QStringLiteral("Select Assembler-definition file"), folder,
+                                QStringLiteral("Assembler-definition files( *.assembler)"));
+    if (!path.isEmpty()) {
+        loadDefinitionFile(path);
+    }
+}
+
+void MainWindow::on_actionSelect_VESK_triggered() {
+    openDefinitionDialog(m_definitionFolder);
+}
+
+void MainWindow::chooseDefinitionAtStart(const QString& folder) {
+    const DefinitionFiles found = countDefinitionFiles(folder);
+    if (found.count == 2) {
+        const auto answer =
+            ask(QMessageBox::Warning, kWarningTitle,
+                QStringLiteral("There are multiple *.assembler-files in "
+                               "directory:\n") +
+                    folder + QStringLiteral("\n\nSelect one of *.assembler-files manually?"),
+                QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok) {
+            openDefinitionDialog(folder);
+        }
+    } else if (found.count == 1) {
+        loadDefinitionFile(found.path);
+    } else {
+        showWarningBox(QStringLiteral("There are no *.assembler-files in folder:\n") + folder +
+                       QStringLiteral("\n\nSelect *.assembler-file manually."));
+    }
+}
+
+void MainWindow::chooseDefinitionForNewFolder(const QString& previousFolder,
+                                              const QString& folder) {
+    if (canonicalFolder(folder) == canonicalFolder(previousFolder)) {
+        return;
+    }
+    const DefinitionFiles found = countDefinitionFiles(folder);
+    const QString intro = QStringLiteral("Your new folder with assembly program is:\n") + folder;
+    if (found.count == 1) {
+        if (!m_driver->hasDefinition()) {
+            loadDefinitionFile(found.path);
+            return;
+        }
+        const auto answer = ask(QMessageBox::Question, QStringLiteral("Read *.assembler-file?"),
+                                intro + QStringLiteral("\nIt contains one *.assembler-file:\n") +
+                                    QFileInfo(found.path).fileName() +
+                                    QStringLiteral("\n\nRead *.assembler-file automatically?"),
+                                QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok) {
+            loadDefinitionFile(found.path);
+        }
+    } else if (found.count == 2) {
+        const auto answer =
+            ask(QMessageBox::Question, QStringLiteral("Select *.assembler-file!"),
+                intro + QStringLiteral("\nIt contains several *.assembler-files.") +
+                    QStringLiteral("\n\nDo you want to select one of the *.assembler-files?"),
+                QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok) {
+            openDefinitionDialog(folder);
+        }
+    }
+}
+
+// ---- Syntax highlighting ----
+
+QString MainWindow::defaultHighlighterFolder() {
+    const std::filesystem::path folder =
+        AssemblyDriver::dataFolder(applicationDir(), "syntax-highlighters");
+    return QFile::decodeName(folder.string().c_str());
+}
+
+void MainWindow::buildHighlighterMenu() {
+    QMenu* menu = m_ui.menuSyntax_highlighting;
+    menu->clear();
+    if (m_highlighterGroup != nullptr) {
+        m_highlighterGroup->deleteLater();
+        m_highlighterGroup = nullptr;
+    }
+    const QDir folder(m_highlighterFolder);
+    if (!folder.exists()) {
+        menu->menuAction()->setVisible(false);
+        m_options.highlighterIndex = -1;
+        return;
+    }
+    m_highlighterGroup = new QActionGroup(menu);
+    m_highlighterGroup->setExclusive(true);
+    QAction* none = menu->addAction(QStringLiteral("No highlighting"));
+    none->setCheckable(true);
+    none->setChecked(true);
+    none->setData(QString());
+    m_highlighterGroup->addAction(none);
+    connect(none, &QAction::triggered, this, &MainWindow::syntaxActionTriggered);
+
+    // Sorted by name, so that a stored index keeps naming the same file between runs.
+    int added = 0;
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() || !entry.fileName().endsWith(QLatin1String(".xml")) || !entry.exists()) {
+            continue;
+        }
+        const QString path = entry.absoluteFilePath();
+        QDomDocument document(QStringLiteral("language"));
+        const auto check = AssemblerHighlighter::readFile(path, document);
+        if (check == AssemblerHighlighter::FileCheck::CannotOpen) {
+            showWarningBox(QStringLiteral("Cannot open syntax highlighter XML file!qn\n") + path);
+            continue;
+        }
+        if (check == AssemblerHighlighter::FileCheck::Invalid) {
+            showWarningBox(QStringLiteral("Invalid XML in syntax highlighter file!\n\n") + path);
+            continue;
+        }
+        // A file without a display name still needs a visible entry.
+        QString name = document.documentElement().attribute(QStringLiteral("name"));
+        if (name.isEmpty()) {
+            name = entry.completeBaseName();
+        }
+        QAction* action = menu->addAction(name);
+        action->setCheckable(true);
+        action->setData(path);
+        m_highlighterGroup->addAction(action);
+        connect(action, &QAction::triggered, this, &MainWindow::syntaxActionTriggered);
+        ++added;
+    }
+    if (added == 0) {
+        showWarningBox(QStringLiteral("Syntax highlighter files not exist!"));
+        menu->setEnabled(false);
+        setHighlighterMenuReason(QStringLiteral("No highlighter files (*.xml) in ") +
+                                 QDir::toNativeSeparators(m_highlighterFolder));
+        m_options.highlighterIndex = -1;
+        return;
+    }
+
+    const int index = m_options.highlighterIndex;
+    if (index < 0 || index > added) {
+        m_options.highlighterIndex = 0;
+        checkNoHighlighting();
+        return;
+    }
+    QAction* chosen = menu->actions().at(index);
+    chosen->setChecked(true);
+    const QString path = chosen->data().toString();
+    useHighlighter(path);
+    if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
+        m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
+                                      m_options.beepOnWarnings);
+        checkNoHighlighting();
+        m_options.highlighterIndex = 0;
+    } else if (path.isEmpty()) {
+        m_ui.statusField->showMessage(kHighlightingOff, StatusBar::Form::Note, 3000);
+    } else {
+        m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting for ") + chosen->text() +
+                                          QStringLiteral(" is activated"),
+                                      StatusBar::Form::Note, 3000);
+    }
+}
+
+void MainWindow::useHighlighter(const QString& path) {
+    // The old highlighter lets go of the document first: only one may colour it.
+    m_highlighter.reset();
+    m_highlighter = std::make_unique<AssemblerHighlighter>(m_ui.editor->document(), path);
+}
+
+void MainWindow::checkNoHighlighting() {
+    const QList<QAction*> entries = m_ui.menuSyntax_highlighting->actions();
+    if (!entries.isEmpty()) {
+        entries.first()->setChecked(true);
+    }
+}
+
+void MainWindow::syntaxActionTriggered() {
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr) {
+        return;
+    }
+    const QString path = action->data().toString();
+    useHighlighter(path);
+    if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
+        m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
+                                      m_options.beepOnWarnings);
+        checkNoHighlighting();
+        m_options.highlighterIndex = 0;
+        return;
+    }
+    m_ui.statusField->showMessage(
+        path.isEmpty() ? kHighlightingOff : QStringLiteral("Syntax highlighting is activated"),
+        StatusBar::Form::Note, 3000);
+    m_options.highlighterIndex = m_ui.menuSyntax_highlighting->actions().indexOf(action);
+}
+
+namespace {
+
+// The highlighter file that belongs to a definition file: its path with the extension
+// replaced by "xml".
+QString highlighterBeside(QString path) {
+    if (path.endsWith(QLatin1String(".vsk"))) {
+        path.chop(3);
+        path += QStringLiteral("xml");
+    } else if (path.endsWith(QLatin1String(".assembler"))) {
+        path.chop(9);
+        path += QStringLiteral("xml");
+    } else {
+        // Other names reach here only by hand; the same rule, with their own extension.
+        const QFileInfo info(path);
+        path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml");
+    }
+    return path;
+}
+
+}  // namespace
+
+void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
+    QString path = highlighterBeside(definitionPath);
+    if (!QFileInfo::exists(path)) {
+        // A definition that only includes a shipped model finds the model's own colouring
+        // beside the model.
+        if (m_definitionSource.isInclude()) {
+            const QString besideIncluded = highlighterBeside(m_definitionSource.linesFile());
+            if (QFileInfo::exists(besideIncluded)) {
+                path = besideIncluded;
+            }
+        }
+    }
+    useHighlighter(path);
+    QMenu* menu = m_ui.menuSyntax_highlighting;
+    if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
+        m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting activated"),
+                                      StatusBar::Form::Plain, 3000);
+        if (m_options.highlighterIndex != -1) {
+            menu->setEnabled(false);
+            setHighlighterMenuReason(QStringLiteral("The loaded definition brings its own "
+                                                    "colouring: ") +
+                                     QFileInfo(path).fileName());
+            checkNoHighlighting();
+            m_options.highlighterIndex = -2;
+        }
+        return;
+    }
+    // A definition without a file of its own takes the shipped one of the same name, so that
+    // a copied model is coloured as the original.
+    if (QAction* shipped = shippedHighlighterFor(definitionPath)) {
+        useHighlighter(shipped->data().toString());
+        if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
+            menu->setEnabled(true);
+            setHighlighterMenuReason(QString());
+            shipped->setChecked(true);
+            m_options.highlighterIndex = menu->actions().indexOf(shipped);
+            m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting for ") +
+                                              shipped->text() + QStringLiteral(" is activated"),
+                                          StatusBar::Form::Note, 3000);
+            return;
+        }
+    }
+    m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
+                                  m_options.beepOnWarnings);
+    if (m_options.highlighterIndex != -1) {
+        menu->setEnabled(true);
+        setHighlighterMenuReason(QString());
+        checkNoHighlighting();
+        m_options.highlighterIndex = 0;
+    }
+}
+
+QAction* MainWindow::shippedHighlighterFor(const QString& definitionPath) const {
+    if (m_options.highlighterIndex == -1) {
+        return nullptr;
+    }
+    const QString name = QFileInfo(definitionPath).completeBaseName();
+    const QList<QAction*> entries = m_ui.menuSyntax_highlighting->actions();
+    for (QAction* entry : entries) {
+        const QString path = entry->data().toString();
+        if (!path.isEmpty() &&
+            QFileInfo(path).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::setHighlighterMenuReason(const QString& reason) {
+    QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
+    menuAction->setToolTip(reason);
+    menuAction->setStatusTip(reason);
+}
+
+QString MainWindow::highlighterMenuReason() const {
+    const QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
+    return menuAction->isEnabled() ? QString() : menuAction->statusTip();
+}
+
+// ---- Assembling ----
+
+void MainWindow::prepareConsole() {
+    m_ui.compileOutput->prepare(m_options.autoClearConsole);
+    m_ui.editor->selectionsHandler()->clearMark();
+}
+
+void MainWindow::on_actionAssemble_triggered() {
+    runAssembling(false);
+}
+
+void MainWindow::on_actionAssembleAndExit_triggered() {
+    runAssembling(true);
+}
+
+int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
+    if (m_assemblingState != kReady) {
+        return -2;
+    }
+    m_ui.editor->selectionsHandler()->clearMark();
+    if (m_ui.editor->document()->isModified()) {
+        bool saved = false;
+        if (m_options.autoSaveOnAssembling) {
+            saved = saveCurrent();
+        } else {
+            const auto answer =
+                ask(QMessageBox::Warning, kWarningTitle,
+                    QStringLiteral("The assembly program has been changed.\nIt must be saved to "
+                                   "proceed with assembling.\n\nDo you want to save your changes?"),
+                    QMessageBox::Save | QMessageBox::Cancel);
+            saved = answer == QMessageBox::Save && saveCurrent();
+        }
+        if (!saved) {
+            m_ui.statusField->showMessage(andExit
+                                              ? QStringLiteral("Assembling and Exit are cancelled")
+                                              : QStringLiteral("Assembling is cancelled"),
+                                          StatusBar::Form::Note, 4000);
+            return -2;
+        }
+    }
+    prepareConsole();
+    const int result = refreshDefinition() ? callDriver([&] {
+        return m_driver->assemble(m_programPath.toUtf8().toStdString(), image);
+    })
+                                           : -1;
+    if (result == 0) {
+        m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
+                                      StatusBar::Form::Note, 4000);
+        m_lastAssemblingSuccess = true;
+        m_lastMachineCodeEmpty = false;
+        showConsoleAfterAssembling(true);
+        if (andExit) {
+            close();
+        }
+    } else if (result == 1) {
+        m_ui.statusField->showMessage(
+            andExit ? QStringLiteral("Assembling completed, but machine code is empty - Exit is "
+                                     "canceled")
+                    : QStringLiteral("Assembling was successful, but machine code is empty"),
+            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
+        m_lastAssemblingSuccess = true;
+        m_lastMachineCodeEmpty = true;
+        showConsoleAfterAssembling(false);
+    } else {
+        m_ui.statusField->showMessage(andExit
+                                          ? QStringLiteral("Assembling failed, Exit is canceled")
+                                          : QStringLiteral("Assembling failed"),
+                                      StatusBar::Form::Error, 4000, m_options.beepOnErrors);
+        m_lastAssemblingSuccess = false;
+        m_lastMachineCodeEmpty = false;
+        showConsoleAfterAssembling(false);
+    }
+    return result;
+}
+
+// Assembles as the Assemble action does and writes the machine code of a successful
+// assembling; a failed one leaves no image behind, not even an old one.
+void MainWindow::exportMachineCode() {
+    if (!m_dialogs->exportChoice(this, m_programPath, m_exportChoice)) {
+        return;
+    }
+    const QString target = QFileInfo(m_exportChoice.path).absoluteFilePath();
+    const QString listing = m_programPath.left(m_programPath.size() - 1) + QLatin1Char('e');
+    if (target == QFileInfo(m_programPath).absoluteFilePath() ||
+        target == QFileInfo(listing).absoluteFilePath()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code cannot replace the program or its "
+                                       "listing:\n") +
+                            target);
+        return;
+    }
+    valtoris::MemoryImage image;
+    const int result = runAssembling(false, &image);
+    if (result == -2) {
+        return;
+    }
+    if (result != 0) {
+        removeStaleImage(target.toStdString());
+        return;
+    }
+    const QString problem = writeMachineCodeFile(image, m_exportChoice);
+    if (!problem.isEmpty()) {
+        showCriticalBox(kExportTitle,
+                        QStringLiteral("The machine code was not exported:\n") + problem);
+        return;
+    }
+    m_ui.statusField->showMessage(QStringLiteral("Machine code exported to ") + target,
+                                  StatusBar::Form::Note, 4000);
+}
+
+void MainWindow::showConsoleAfterAssembling(bool onlyWhenAlways) {
+    if (m_options.consoleVisible) {
+        return;
+    }
+    const bool show =
+        onlyWhenAlways ? m_options.autoShowConsole == 1 : m_options.autoShowConsole != 2;
+    if (show) {
+        m_options.consoleVisible = true;
+        m_ui.actionViewConsole->setChecked(true);
+        setConsoleVisible(true);
+    }
+}
+
+// ---- Console, options, zoom ----
+
+void MainWindow::setConsoleVisible(bool visible) {
+    m_ui.consoleArea->setVisible(visible);
+}
+
+void MainWindow::on_actionViewConsole_triggered() {
+    m_options.consoleVisible = m_ui.actionViewConsole->isChecked();
+    setConsoleVisible(m_options.consoleVisible);
+    m_ui.statusField->showMessage(m_options.consoleVisible ? QStringLiteral("Console is shown")
+                                                           : QStringLiteral("Console is hidden"),
+                                  StatusBar::Form::Note, 3000);
+    m_ui.editor->setFocus();
+}
+
+void MainWindow::on_actionClearConsole_triggered() {
+    m_options.autoClearConsole = m_ui.actionClearConsole->isChecked();
+    m_ui.statusField->showMessage(m_options.autoClearConsole
+                                      ? QStringLiteral("Automatic clearing of Console is enabled")
+                                      : QStringLiteral("Automatic clearing of Console is disabled"),
+                                  StatusBar::Form::Note, 3000);
+}
+
+void MainWindow::on_actionSaveOnAssembling_triggered() {
+    m_options.autoSaveOnAssembling = m_ui.actionSaveOnAssembling->isChecked();
+    m_ui.statusField->showMessage(
+        m_options.autoSaveOnAssembling
+            ? QStringLiteral("Automatic saving of changes before assembling is enabled")
+            : QStringLiteral("Automatic saving of changes before assembling is disabled"),
+        StatusBar::Form::Note, 3000);
+}
+
+void MainWindow::on_consoleClearButton_clicked() {
+    m_ui.compileOutput->clearConsole();
+}
+
+void MainWindow::on_consoleHideButton_clicked() {
+    if (m_ui.actionViewConsole->isChecked()) {
+        m_ui.actionViewConsole->trigger();
+    }
+}
+
+void MainWindow::on_actionOptions_triggered() {
+    m_optionsDialog->loadValues();
+    m_optionsDialog->open();
+}
+
+void MainWindow::optionsDialogIsAccepted() {
+    m_ui.actionViewConsole->setChecked(m_options.consoleVisible);
+    if (m_ui.consoleArea->isVisibleTo(this) != m_options.consoleVisible) {
+        setConsoleVisible(m_options.consoleVisible);
+    }
+    m_ui.actionClearConsole->setChecked(m_options.autoClearConsole);
+    m_ui.actionSaveOnAssembling->setChecked(m_options.autoSaveOnAssembling);
+    m_ui.editor->setTabSize(m_options.tabSize);
+    applyFont();
+    applyColorScheme();
+    applyLiveOptions();
+}
+
+void MainWindow::setFontSize(int size) {
+    m_options.fontSize =
+        std::clamp(size, OptionsStorage::kMinimumFontSize, OptionsStorage::kMaximumFontSize);
+    applyFont();
+    m_zoomIndicator->showValue(QStringLiteral("Zoom: ") + QString::number(m_options.fontSize) +
+                               QStringLiteral("0%"));
+}
+
+void MainWindow::applyFont() {
+    QFont font(m_options.fontFamily, m_options.fontSize);
+    font.setStyleHint(QFont::Monospace);
+    m_ui.editor->setFont(font);
+    m_ui.compileOutput->setFont(font);
+    if (m_definitionView != nullptr) {
+        m_definitionView->setEditorFont(font);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A disabled menu cannot be opened, so its tool tip is the only place to say why.
+    if (watched == m_ui.menuBar && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QAction* action = m_ui.menuBar->actionAt(help->pos());
+        if (action != nullptr && !action->isEnabled() && !action->statusTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), action->statusTip(), m_ui.menuBar);
+            return true;
+        }
+    }
+    // Ctrl with the wheel over editor or console zooms both together; the widgets' own
+    // zoom would size only one of them.
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_ui.editor->viewport() || watched == m_ui.compileOutput->viewport())) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0) {
+                setFontSize(m_options.fontSize + steps);
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Editing ----
+
+void MainWindow::documentWasModified() {
+    const bool modified = m_ui.editor->document()->isModified();
+    setWindowModified(modified);
+    if (modified && !m_programPath.isEmpty()) {
+        m_recoveryTimer.start();
+    } else if (!modified && m_recoveryWritten) {
+        // Undone back to the saved text: nothing left to recover.
+        removeRecoveryCopy();
+    } else if (!modified) {
+        m_recoveryTimer.stop();
+    }
+    m_ui.actionSave->setIcon(AppIcons::save(modified));
+    m_ui.actionSave_As->setIcon(AppIcons::saveAs(modified));
+}
+
+void MainWindow::undoStatusChanged(bool available) {
+    m_ui.actionUndo->setEnabled(available);
+}
+
+void MainWindow::redoStatusChanged(bool available) {
+    m_ui.actionRedo->setEnabled(available);
+}
+
+void MainWindow::copyStatusChanged(bool available) {
+    m_ui.actionCopy->setEnabled(available);
+    m_ui.actionCut->setEnabled(available);
+}
+
+void MainWindow::on_actionUndo_triggered() {
+    m_ui.editor->undo();
+}
+
+void MainWindow::on_actionRedo_triggered() {
+    m_ui.editor->redo();
+}
+
+void MainWindow::on_actionCopy_triggered() {
+    m_ui.editor->copy();
+}
+
+void MainWindow::on_actionCut_triggered() {
+    m_ui.editor->cut();
+}
+
+void MainWindow::on_actionPaste_triggered() {
+    m_ui.editor->paste();
+}
+
+void MainWindow::on_actionGotoLine_triggered() {
+    m_gotoLineDialog->openAt(m_ui.editor->textCursor().blockNumber() + 1,
+                             m_ui.editor->blockCount());
+}
+
+void MainWindow::on_actionFindNext_triggered() {
+    showSearchResult(m_findDialog->form()->findNext());
+}
+
+void MainWindow::on_actionFindPrevious_triggered() {
+    showSearchResult(m_findDialog->form()->findPrevious());
+}
+
+void MainWindow::showSearchResult(int result) {
+    // The search step has already beeped when it found nothing; only the refusals beep here.
+    switch (result) {
+        case FindAndReplaceForm::kNotFound:
+            m_ui.statusField->showMessage(QStringLiteral("Text is not found!"),
+                                          StatusBar::Form::Warning, 3000);
+            break;
+        case FindAndReplaceForm::kWrappedFound:
+            m_ui.statusField->showMessage(QStringLiteral("Search wrapped around."),
+                                          StatusBar::Form::Warning, 3000);
+            break;
+        case FindAndReplaceForm::kWrappedNotFound:
+            m_ui.statusField->showMessage(
+                QStringLiteral("Search wrapped around. Text is not found!"),
+                StatusBar::Form::Warning, 3000);
+            break;
+        case FindAndReplaceForm::kDocumentEmpty:
+            m_ui.statusField->showMessage(QStringLiteral("Text-editor is empty. Nothing to find!"),
+                                          StatusBar::Form::Error, 3000, m_options.beepOnErrors);
+            break;
+        case FindAndReplaceForm::kNoFindText:
+            m_ui.statusField->showMessage(QStringLiteral("Find-text is not defined!"),
+                                          StatusBar::Form::Error, 3000, m_options.beepOnErrors);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::on_actionMove_line_up_triggered() {
+    m_ui.editor->moveLinesUp();
+}
+
+void MainWindow::on_actionMove_line_down_triggered() {
+    m_ui.editor->moveLinesDown();
+}
+
+void MainWindow::on_actionUppercase_code_triggered() {
+    m_ui.editor->convertCase(CodeEditor::CaseConversion::Upper);
+}
+
+void MainWindow::on_actionLowercase_triggered() {
+    m_ui.editor->convertCase(CodeEditor::CaseConversion::Lower);
+}
+
+void MainWindow::on_actionTogglecase_triggered() {
+    m_ui.editor->convertCase(CodeEditor::CaseConversion::Toggle);
+}
+
+void MainWindow::on_actionAbout_triggered() {
+    m_dialogs->message(
+        this, QMessageBox::Information, QStringLiteral("About"),
+        QStringLiteral("VALTORIS Assembler ") + QStringLiteral(VALTORIS_ASSEMBLER_VERSION) +
+            QStringLiteral("\n\nThe retargetable assembler of the VALTORIS suite, with its own "
+                           "program editor.\nA processor is described in a definition file "
+                           "written in VESK; programs are assembled into ZEVAN v3.0 listings "
+                           "that the suite's simulator reads."),
+        QMessageBox::Ok);
+}
