@@ -14,7 +14,7 @@
 
 #include "definition/DefinitionSource.h"
 #include "dialogs/UserDialogs.h"
-#include "document/ProgramFile.h"
+#include "document/FileDocument.h"
 #include "editor/CodeEditor.h"
 #include "editor/SelectionsHandler.h"
 #include "editor/ValueDisplayPopup.h"
@@ -39,7 +39,12 @@ DefinitionView::DefinitionView(UserDialogs& dialogs, const QString& highlighterF
       m_findDialog(new FindAndReplaceDialog(m_editor, dialogs, this)),
       m_gotoLineDialog(new GotoLineDialog(this)),
       m_zoomIndicator(new ValueDisplayPopup(m_editor)),
-      m_position(new QLabel(this)) {
+      m_position(new QLabel(this)),
+      m_document(std::make_unique<FileDocument>(
+          m_editor, dialogs, this, FileDocument::Traits(), [this, &dialogs](const QString& text) {
+              dialogs.message(this, QMessageBox::Warning, QStringLiteral("Warning!"), text,
+                              QMessageBox::Ok);
+          })) {
     setObjectName(QStringLiteral("DefinitionView"));
     m_editor->setObjectName(QStringLiteral("definitionEditor"));
     m_editor->setBreakpointsEnabled(false);
@@ -60,7 +65,10 @@ DefinitionView::DefinitionView(UserDialogs& dialogs, const QString& highlighterF
     updateTitle();
 }
 
-DefinitionView::~DefinitionView() = default;
+DefinitionView::~DefinitionView() {
+    // The document lets go of the editor's text while the editor is still whole.
+    m_document.reset();
+}
 
 void DefinitionView::buildMenus() {
     struct Entry {
@@ -112,15 +120,19 @@ void DefinitionView::buildMenus() {
     }
 }
 
+const QString& DefinitionView::filePath() const {
+    return m_document->path();
+}
+
 bool DefinitionView::isModified() const {
     return m_editor->document()->isModified();
 }
 
 void DefinitionView::updateTitle() {
     const QString name =
-        m_path.isEmpty() ? QStringLiteral("no definition") : QFileInfo(m_path).fileName();
+        filePath().isEmpty() ? QStringLiteral("no definition") : QFileInfo(filePath()).fileName();
     setWindowTitle(QStringLiteral("VESK Definition - ") + name + QStringLiteral(" [*]"));
-    setWindowFilePath(m_path);
+    setWindowFilePath(filePath());
 }
 
 bool DefinitionView::openDefinition(const DefinitionSource& source) {
@@ -139,7 +151,7 @@ bool DefinitionView::openDefinition(const DefinitionSource& source) {
 }
 
 bool DefinitionView::openFile(const QString& path) {
-    const bool same = !m_path.isEmpty() && QFileInfo(path) == QFileInfo(m_path);
+    const bool same = !filePath().isEmpty() && QFileInfo(path) == QFileInfo(filePath());
     if (!same && (!maybeDiscardChanges() || !readFile(path))) {
         return false;
     }
@@ -150,26 +162,25 @@ bool DefinitionView::openFile(const QString& path) {
 }
 
 bool DefinitionView::readFile(const QString& path) {
-    // Read-only: a shipped model may lie in a folder the user cannot write to.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_dialogs.message(this, QMessageBox::Critical, kFileErrorTitle,
-                          QStringLiteral("Cannot open file:\n") + path + QStringLiteral("\n\n") +
-                              file.errorString(),
-                          QMessageBox::Ok);
-        return false;
-    }
-    const QString text = QString::fromUtf8(file.readAll());
+    // A shipped model may lie in a folder the user cannot write to: it opens read-only.
     m_lineStarts.clear();
-    m_editor->setPlainText(text);
+    switch (m_document->open(QFileInfo(path).absoluteFilePath())) {
+        case FileDocument::OpenResult::Opened:
+            break;
+        case FileDocument::OpenResult::Cancelled:
+            return false;
+        default:
+            m_dialogs.message(this, QMessageBox::Critical, kFileErrorTitle,
+                              QStringLiteral("Cannot open file:\n") + path +
+                                  QStringLiteral("\n\n") + m_document->errorText(),
+                              QMessageBox::Ok);
+            updateTitle();
+            return false;
+    }
     m_editor->selectionsHandler()->clearMark();
-    m_editor->document()->setModified(false);
-    m_path = QFileInfo(path).absoluteFilePath();
-    m_fingerprint = ProgramFile::fingerprint(m_path);
-    m_editor->setReadOnly(!QFileInfo(m_path).isWritable());
     rememberLines();
     updateTitle();
-    if (m_editor->isReadOnly()) {
+    if (m_document->isReadOnly()) {
         statusBar()->showMessage(QStringLiteral("The file is read-only."));
     } else {
         statusBar()->clearMessage();
@@ -192,8 +203,8 @@ bool DefinitionView::showLine(const QString& path, int line) {
     }
     // Unedited text that another program changed since: the message is about the file as
     // it is now.
-    if (!isModified() && ProgramFile::fingerprint(m_path) != m_fingerprint) {
-        readFile(m_path);
+    if (!isModified() && m_document->changedOnDisk()) {
+        readFile(filePath());
     }
     QTextCursor cursor;
     if (line >= 1 && line <= m_lineStarts.size()) {
@@ -210,24 +221,13 @@ bool DefinitionView::showLine(const QString& path, int line) {
 }
 
 bool DefinitionView::save() {
-    if (m_path.isEmpty()) {
+    if (filePath().isEmpty() || !m_document->save(filePath())) {
         return false;
     }
-    QString errorText;
-    if (ProgramFile::save(m_path, m_editor->toPlainText(), errorText) !=
-        ProgramFile::SaveResult::Ok) {
-        m_dialogs.message(
-            this, QMessageBox::Critical, kFileErrorTitle,
-            QStringLiteral("File saving failed: ") + m_path + QStringLiteral("\n\n") + errorText,
-            QMessageBox::Ok);
-        return false;
-    }
-    m_editor->document()->setModified(false);
-    m_fingerprint = ProgramFile::fingerprint(m_path);
     // The engine reads the saved text next: its line numbers count in this text now.
     rememberLines();
     statusBar()->showMessage(QStringLiteral("File saved"), 3000);
-    emit saved(m_path);
+    emit saved(filePath());
     return true;
 }
 
@@ -237,7 +237,7 @@ bool DefinitionView::maybeDiscardChanges() {
     }
     const auto answer = m_dialogs.message(
         this, QMessageBox::Warning, QStringLiteral("Warning!"),
-        QStringLiteral("The definition\n") + m_path +
+        QStringLiteral("The definition\n") + filePath() +
             QStringLiteral("\nhas been changed.\n\nDo you want to save your changes?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
@@ -245,7 +245,7 @@ bool DefinitionView::maybeDiscardChanges() {
     }
     if (answer == QMessageBox::Discard) {
         // The text on screen is the file again, so that a later open does not ask twice.
-        readFile(m_path);
+        readFile(filePath());
         return true;
     }
     return false;

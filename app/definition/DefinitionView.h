@@ -4,9 +4,11 @@
 #include <QMainWindow>
 #include <QTextCursor>
 #include <QVector>
+#include <memory>
 
 class CodeEditor;
 class DefinitionSource;
+class FileDocument;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class QLabel;
@@ -35,7 +37,7 @@ public:
     // Asks about unsaved edits; false when the user cancels.
     bool maybeDiscardChanges();
 
-    const QString& filePath() const { return m_path; }
+    const QString& filePath() const;
     bool isModified() const;
     CodeEditor* editor() const { return m_editor; }
     const VeskHighlighter* highlighter() const { return m_highlighter; }
@@ -65,7 +67,6 @@ private:
     GotoLineDialog* m_gotoLineDialog;
     ValueDisplayPopup* m_zoomIndicator;
     QLabel* m_position;
-    QString m_path;
-    QByteArray m_fingerprint;           // the file as this view last read or wrote it
+    std::unique_ptr<FileDocument> m_document;
     QVector<QTextCursor> m_lineStarts;  // one per line of the file as read or saved
 };

@@ -1,6 +1,7 @@
 #include "dialogs/UserDialogs.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 #include "dialogs/ExportDialog.h"
 
@@ -8,6 +9,16 @@ QMessageBox::StandardButton UserDialogs::message(QWidget* parent, QMessageBox::I
                                                  const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton UserDialogs::choose(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                const NamedButtons& buttons) {
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    for (const auto& [button, name] : buttons) {
+        box.addButton(button)->setText(name);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
+#include <QPair>
 #include <QString>
 
 class QWidget;
@@ -15,6 +17,11 @@ public:
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons);
+    // A question whose buttons say what they do: each standard button with its own text.
+    using NamedButtons = QList<QPair<QMessageBox::StandardButton, QString>>;
+    virtual QMessageBox::StandardButton choose(QWidget* parent, QMessageBox::Icon icon,
+                                               const QString& title, const QString& text,
+                                               const NamedButtons& buttons);
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -7,26 +7,12 @@
 
 namespace ProgramFile {
 
-ReadResult read(const QString& path, QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Text)) {
-        return ReadResult::CannotOpen;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return ReadResult::ReadFailed;
-    }
-    text = QString::fromUtf8(bytes);
-    return ReadResult::Ok;
-}
-
-SaveResult save(const QString& path, const QString& text, QString& errorText) {
+SaveResult save(const QString& path, const QByteArray& bytes, QString& errorText) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         errorText = file.errorString();
         return SaveResult::CannotOpen;
     }
-    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         errorText = file.errorString();
         file.cancelWriting();

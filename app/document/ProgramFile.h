@@ -5,19 +5,15 @@
 
 #include "EngineTypes.h"
 
-// Reading and writing program files, and reading back the debug section of a listing.
+// Writing files whole, the names of the files beside a program, and reading back the debug
+// section of a listing.
 namespace ProgramFile {
 
-enum class ReadResult { Ok, CannotOpen, ReadFailed };
 enum class SaveResult { Ok, CannotOpen, WriteFailed };
-
-// The program is opened read-write (so that a read-only file is refused up front) and read
-// as UTF-8.
-ReadResult read(const QString& path, QString& text);
 
 // Writes through a temporary file in the same folder that replaces the program only when it
 // was written completely, so a failed save leaves the previous file as it was.
-SaveResult save(const QString& path, const QString& text, QString& errorText);
+SaveResult save(const QString& path, const QByteArray& bytes, QString& errorText);
 
 // A digest of the file's bytes, to tell whether another program changed it; empty when the
 // file cannot be read.

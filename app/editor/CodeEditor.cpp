@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
 #include <algorithm>
@@ -468,6 +469,12 @@ void CodeEditor::convertCase(CaseConversion conversion) {
 
 void CodeEditor::replaceAllText(const QString& text) {
     const std::vector<LineMarker> saved = LineMarkers::save(document(), 0, blockCount() - 1);
+    // The user goes on typing where they were: the next key must not land at the end of the
+    // new text, out of sight.
+    const int line = textCursor().blockNumber();
+    const int column = textCursor().positionInBlock();
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
     QTextCursor all(document());
     all.select(QTextCursor::Document);
     all.beginEditBlock();
@@ -475,6 +482,12 @@ void CodeEditor::replaceAllText(const QString& text) {
     all.endEditBlock();
     LineMarkers::restore(document(), 0, saved);
     lineMarkersChanged();
+    const QTextBlock block = document()->findBlockByNumber(std::min(line, blockCount() - 1));
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + std::min(column, block.length() - 1));
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
 }
 
 QString CodeEditor::expandTabs(const QString& text, int tabSize, int startColumn) {

@@ -38,7 +38,8 @@ public:
     void moveLinesUp();
     void moveLinesDown();
     void convertCase(CaseConversion conversion);
-    // Replaces the whole text as one undoable edit; markers stay on their line numbers.
+    // Replaces the whole text as one undoable edit; markers stay on their line numbers, the
+    // cursor on its line and column (as far as the new text reaches) and the view where it was.
     void replaceAllText(const QString& text);
     // Expands every tab of the text; true when there was one. Line markers stay.
     bool replaceTabs();

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -25,6 +24,7 @@
 #include "console/DefinitionLinks.h"
 #include "definition/DefinitionView.h"
 #include "dialogs/UserDialogs.h"
+#include "document/FileDocument.h"
 #include "document/ProgramFile.h"
 #include "driver/AssemblyDriver.h"
 #include "editor/CodeEditor.h"
@@ -50,7 +50,6 @@ const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
 const QString kHighlighterUnusable = QStringLiteral("Unable to read syntax highlighting file!");
 const QString kHighlightingOff = QStringLiteral("Syntax highlighting is turned off");
-const QString kDiskChangeTitle = QStringLiteral("File Changed on Disk");
 
 // The folder of a file, with links resolved where the file exists.
 QString canonicalFolderOf(const QString& path) {
@@ -118,8 +117,14 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     m_findDialog = new FindAndReplaceDialog(m_ui.editor, *m_dialogs, this);
     m_gotoLineDialog = new GotoLineDialog(this);
     m_ui.compileOutput->setSelectionsHandler(m_ui.editor->selectionsHandler());
-    m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(kRecoveryDelayMs);
+    FileDocument::Traits traits;
+    traits.locks = true;
+    traits.refusesReadOnlyFiles = true;
+    traits.watchesDisk = true;
+    traits.keepsRecoveryCopy = true;
+    m_document =
+        std::make_unique<FileDocument>(m_ui.editor, *m_dialogs, this, traits,
+                                       [this](const QString& text) { showWarningBox(text); });
     connectSignals();
     readOptions();
     setUpLiveAssembling();
@@ -136,11 +141,9 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
 }
 
 MainWindow::~MainWindow() {
-    // Ended without a close (a signal, the session going away): the unsaved edits stay in the
-    // recovery copy for the next start.
-    if (!m_closedNormally) {
-        writeRecoveryCopy();
-    }
+    // Ended without a close (a signal, the session going away), the document keeps the
+    // unsaved edits in a recovery copy; it goes while the editor is still whole.
+    m_document.reset();
     // Members go before the document does; its last signals must not reach them.
     disconnect(m_ui.editor->document(), nullptr, this, nullptr);
     m_highlighter.reset();
@@ -190,10 +193,25 @@ void MainWindow::connectSignals() {
             [this] { setFontSize(m_options.fontSize - 1); });
     connect(m_ui.actionResetSizeFont, &QAction::triggered, this,
             [this] { setFontSize(OptionsStorage::kDefaultFontSize); });
-    connect(&m_recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
-    // Writers often replace a file in several steps; look once they are done.
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
-            [this] { QTimer::singleShot(200, this, &MainWindow::checkProgramOnDisk); });
+    connect(m_document.get(), &FileDocument::aboutToReplaceText, this, [this] {
+        if (m_highlighter) {
+            m_highlighter->colourInSlices();
+        }
+    });
+    connect(m_document.get(), &FileDocument::reloaded, this, [this] {
+        m_ui.statusField->showMessage(QStringLiteral("File is reloaded from disk."),
+                                      StatusBar::Form::Note, 3000);
+    });
+    connect(m_document.get(), &FileDocument::recovered, this, [this] {
+        m_ui.statusField->showMessage(QStringLiteral("Unsaved changes are restored."),
+                                      StatusBar::Form::Note, 4000);
+    });
+    connect(m_document.get(), &FileDocument::recoveryCopyFailed, this,
+            [this](const QString& errorText) {
+                m_ui.statusField->showMessage(
+                    QStringLiteral("The recovery copy cannot be written: ") + errorText,
+                    StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
+            });
     m_ui.menuBar->installEventFilter(this);
     connectBreakpointActions();
     undoStatusChanged(false);
@@ -343,10 +361,10 @@ void MainWindow::setAssemblingState(int state) {
 
 void MainWindow::updateTitle() {
     const QString name =
-        m_programPath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_programPath).fileName();
-    setWindowTitle(kTitlePrefix + name + QStringLiteral(" [*]"));
+        programPath().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(programPath()).fileName();
+    setWindowTitle(kTitlePrefix + name + m_document->formNote() + QStringLiteral(" [*]"));
     m_ui.editorTitleBar->setProcessorName(m_processorName);
-    const bool named = !m_programPath.isEmpty();
+    const bool named = !programPath().isEmpty();
     m_ui.actionSave->setEnabled(named);
     m_ui.actionSave->setToolTip(named ? QStringLiteral("Save")
                                       : QStringLiteral("Save is not possible since file name is "
@@ -354,7 +372,6 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::becomeUntitled() {
-    m_programPath.clear();
     if (m_driver->hasDefinition()) {
         setAssemblingState(kUntitled);
     }
@@ -457,72 +474,48 @@ void MainWindow::openFileArgument(const QString& argument) {
 }
 
 void MainWindow::startEditing() {
+    m_document->offerUntitledRecovery();
     updateTitle();
     m_ui.editor->setFocus();
 }
 
 // ---- Program files ----
 
-bool MainWindow::holdsLock() const {
-    return m_lock != nullptr;
+const QString& MainWindow::programPath() const {
+    return m_document->path();
 }
 
-std::unique_ptr<QLockFile> MainWindow::lockProgram(const QString& path) {
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // A program stays open for hours: only a dead owner makes a lock stale, never its age.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        return lock;
-    }
-    if (lock->error() == QLockFile::LockFailedError) {
-        showWarningBox(
-            QStringLiteral("\nCannot open the assembly program file.\n\nFile is already "
-                           "in use by another application.\n"));
-    } else {
-        showWarningBox(
-            QStringLiteral("\nCannot open the assembly program file.\n\nInternal error "
-                           "during file lock operation.\n"));
-    }
-    return nullptr;
+bool MainWindow::holdsLock() const {
+    return m_document->holdsLock();
 }
 
 bool MainWindow::openProgram(const QString& path) {
-    // A copy written for the previous program belongs to it; the new one is only offered.
-    m_recoveryTimer.stop();
-    m_recoveryWritten = false;
-    m_lock.reset();
-    m_lock = lockProgram(path);
-    if (!m_lock) {
-        becomeUntitled();
-        return false;
-    }
-    QString text;
-    const ProgramFile::ReadResult result = ProgramFile::read(path, text);
-    if (result == ProgramFile::ReadResult::CannotOpen) {
-        showCriticalBox(kFileErrorTitle,
-                        QStringLiteral("Cannot open file:\n") + path +
-                            QStringLiteral("\n\nAccess is denied or file is read-only or file is "
-                                           "locked."));
-        // No lock without a path: the text on screen is not that file.
-        m_lock.reset();
-        becomeUntitled();
-        return false;
-    }
-    if (result == ProgramFile::ReadResult::ReadFailed) {
-        m_ui.editor->clear();
-        m_ui.editor->setBreakpointEntries({});
-        m_lock.reset();
-        becomeUntitled();
-        showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + path +
-                                             QStringLiteral("\n\nOperation is aborted."));
-        return false;
+    switch (m_document->open(path)) {
+        case FileDocument::OpenResult::Opened:
+            break;
+        case FileDocument::OpenResult::Cancelled:
+            updateTitle();
+            return false;
+        case FileDocument::OpenResult::LockRefused:
+            becomeUntitled();
+            return false;
+        case FileDocument::OpenResult::CannotOpen:
+            becomeUntitled();
+            showCriticalBox(kFileErrorTitle,
+                            QStringLiteral("Cannot open file:\n") + path +
+                                QStringLiteral("\n\nAccess is denied or file is read-only or "
+                                               "file is locked."));
+            return false;
+        case FileDocument::OpenResult::ReadFailed:
+            m_ui.editor->clear();
+            m_ui.editor->setBreakpointEntries({});
+            becomeUntitled();
+            showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + path +
+                                                 QStringLiteral("\n\nOperation is aborted."));
+            return false;
     }
 
     CodeEditor* editor = m_ui.editor;
-    if (m_highlighter) {
-        m_highlighter->colourInSlices();
-    }
-    editor->setPlainText(text);
     // Links and anchors of an earlier assembling would point into the replaced text.
     m_ui.compileOutput->dropLinks();
     editor->selectionsHandler()->clearAnchors();
@@ -539,7 +532,6 @@ bool MainWindow::openProgram(const QString& path) {
         m_ui.statusField->showMessage(QStringLiteral("File is loaded."), StatusBar::Form::Plain,
                                       3000);
     }
-    m_programPath = path;
     addToRecentFiles(path);
     editor->document()->setModified(false);
     setWindowModified(false);
@@ -549,54 +541,24 @@ bool MainWindow::openProgram(const QString& path) {
         setAssemblingState(kReady);
     }
     updateTitle();
-    watchProgram();
-    offerRecovery();
+    m_document->offerRecovery();
     return true;
 }
 
 bool MainWindow::saveProgram(const QString& path) {
-    const bool pathChanged = path != m_programPath;
-    // The new file is locked before the old lock goes, so that a refused lock leaves the
-    // current program locked as it was.
-    std::unique_ptr<QLockFile> newLock;
-    if (pathChanged || !m_lock) {
-        newLock = lockProgram(path);
-        if (!newLock) {
-            return false;
-        }
-    }
-    if (!pathChanged && !confirmOverwriteOfDiskChange(path)) {
+    const bool pathChanged = path != programPath();
+    const QString previousFolder = currentProgramFolder();
+    if (!m_document->save(path)) {
         return false;
     }
-    QString errorText;
-    switch (ProgramFile::save(path, m_ui.editor->toPlainText(), errorText)) {
-        case ProgramFile::SaveResult::CannotOpen:
-            showCriticalBox(kFileErrorTitle, QStringLiteral("Cannot open file: ") + path +
-                                                 QStringLiteral("\n\n") + errorText);
-            return false;
-        case ProgramFile::SaveResult::WriteFailed:
-            showCriticalBox(kFileErrorTitle, QStringLiteral("File saving failed: ") + path +
-                                                 QStringLiteral("\n\n") + errorText);
-            return false;
-        case ProgramFile::SaveResult::Ok:
-            break;
-    }
-    if (newLock) {
-        m_lock = std::move(newLock);
-    }
-    const QString previousFolder = currentProgramFolder();
     m_ui.statusField->showMessage(QStringLiteral("File saved"), StatusBar::Form::Plain, 3000);
     addToRecentFiles(path);
-    removeRecoveryCopy();
-    m_programPath = path;
-    m_ui.editor->document()->setModified(false);
     setWindowModified(false);
     documentWasModified();
     if (m_driver->hasDefinition()) {
         setAssemblingState(kReady);
     }
     updateTitle();
-    watchProgram();
     if (pathChanged) {
         m_lastProgramFolder = canonicalFolderOf(path);
         chooseDefinitionForNewFolder(previousFolder, m_lastProgramFolder);
@@ -606,7 +568,7 @@ bool MainWindow::saveProgram(const QString& path) {
 
 bool MainWindow::saveWithDialog() {
     const QString folder =
-        m_programPath.isEmpty() ? m_lastProgramFolder : canonicalFolderOf(m_programPath);
+        programPath().isEmpty() ? m_lastProgramFolder : canonicalFolderOf(programPath());
     QString path = m_dialogs->saveFileName(this, QStringLiteral("Save As"), folder,
                                            QStringLiteral("Assembly programs (*.a)"));
     if (path.isEmpty()) {
@@ -619,7 +581,7 @@ bool MainWindow::saveWithDialog() {
 }
 
 bool MainWindow::saveCurrent() {
-    return m_programPath.isEmpty() ? saveWithDialog() : saveProgram(m_programPath);
+    return programPath().isEmpty() ? saveWithDialog() : saveProgram(programPath());
 }
 
 bool MainWindow::maybeDiscardChanges() {
@@ -636,14 +598,14 @@ bool MainWindow::maybeDiscardChanges() {
         return saveCurrent();
     }
     if (answer == QMessageBox::Discard) {
-        removeRecoveryCopy();
+        m_document->clearRecoveryCopy();
         return true;
     }
     return false;
 }
 
 QString MainWindow::currentProgramFolder() const {
-    return m_programPath.isEmpty() ? m_lastProgramFolder : canonicalFolderOf(m_programPath);
+    return programPath().isEmpty() ? m_lastProgramFolder : canonicalFolderOf(programPath());
 }
 
 void MainWindow::openAfterDiscarding(const QString& path) {
@@ -660,16 +622,13 @@ void MainWindow::on_actionNew_triggered() {
     if (!maybeDiscardChanges()) {
         return;
     }
-    m_ui.editor->clear();
+    m_document->clear();
     m_ui.editor->setBreakpointEntries({});
     m_ui.compileOutput->dropLinks();
     m_ui.editor->selectionsHandler()->clearAnchors();
-    m_lock.reset();
-    m_ui.editor->document()->setModified(false);
     setWindowModified(false);
     documentWasModified();
     becomeUntitled();
-    watchProgram();
 }
 
 void MainWindow::on_actionOpen_triggered() {
@@ -710,9 +669,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     writeOptions();
-    removeRecoveryCopy();
-    m_closedNormally = true;
-    m_lock.reset();
+    m_document->close();
     if (m_definitionView != nullptr) {
         m_definitionView->hide();
     }
@@ -747,140 +704,8 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Coming back to the window is when a change made elsewhere is noticed at the latest.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        checkProgramOnDisk();
+        m_document->checkOnDisk();
     }
-}
-
-// ---- Changes on disk and recovery ----
-
-void MainWindow::watchProgram() {
-    if (!m_watcher.files().isEmpty()) {
-        m_watcher.removePaths(m_watcher.files());
-    }
-    m_declinedFingerprint.clear();
-    if (m_programPath.isEmpty()) {
-        m_diskFingerprint.clear();
-        return;
-    }
-    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
-    m_watcher.addPath(m_programPath);
-}
-
-void MainWindow::checkProgramOnDisk() {
-    if (m_programPath.isEmpty() || m_askingAboutDisk) {
-        return;
-    }
-    // A file replaced by renaming loses its watch; watch the new one.
-    if (!m_watcher.files().contains(m_programPath) && QFileInfo::exists(m_programPath)) {
-        m_watcher.addPath(m_programPath);
-    }
-    const QByteArray now = ProgramFile::fingerprint(m_programPath);
-    if (now.isEmpty() || now == m_diskFingerprint || now == m_declinedFingerprint) {
-        return;
-    }
-    m_askingAboutDisk = true;
-    const bool modified = m_ui.editor->document()->isModified();
-    const auto answer = ask(
-        QMessageBox::Question, kDiskChangeTitle,
-        QStringLiteral("The program\n") + m_programPath +
-            QStringLiteral("\nwas changed on disk by another program.\n\nReload it from disk?") +
-            (modified ? QStringLiteral("\nThe unsaved changes in the editor can be brought back "
-                                       "with Undo.")
-                      : QString()),
-        QMessageBox::Yes | QMessageBox::No);
-    m_askingAboutDisk = false;
-    if (answer == QMessageBox::Yes) {
-        reloadFromDisk();
-        return;
-    }
-    // The editor's text is now the one that differs from the file: it has to be saved, and
-    // saving asks before it overwrites the other program's change.
-    m_declinedFingerprint = now;
-    m_ui.editor->document()->setModified(true);
-}
-
-void MainWindow::reloadFromDisk() {
-    QString text;
-    if (ProgramFile::read(m_programPath, text) != ProgramFile::ReadResult::Ok) {
-        showCriticalBox(kFileErrorTitle, QStringLiteral("File reading failed: ") + m_programPath +
-                                             QStringLiteral("\n\nOperation is aborted."));
-        return;
-    }
-    CodeEditor* editor = m_ui.editor;
-    // One undoable edit, so that the text the editor held is not lost with the reload.
-    editor->replaceAllText(CodeEditor::expandTabs(text, editor->tabSize()));
-    editor->document()->setModified(false);
-    m_diskFingerprint = ProgramFile::fingerprint(m_programPath);
-    m_declinedFingerprint.clear();
-    m_ui.statusField->showMessage(QStringLiteral("File is reloaded from disk."),
-                                  StatusBar::Form::Note, 3000);
-}
-
-bool MainWindow::confirmOverwriteOfDiskChange(const QString& path) {
-    const QByteArray now = ProgramFile::fingerprint(path);
-    if (now.isEmpty() || m_diskFingerprint.isEmpty() || now == m_diskFingerprint) {
-        return true;
-    }
-    const auto answer = ask(QMessageBox::Warning, kDiskChangeTitle,
-                            QStringLiteral("The program\n") + path +
-                                QStringLiteral("\nwas changed on disk by another program since "
-                                               "it was loaded.\n\nOverwrite that change with the "
-                                               "text in the editor?"),
-                            QMessageBox::Save | QMessageBox::Cancel);
-    return answer == QMessageBox::Save;
-}
-
-void MainWindow::writeRecoveryCopy() {
-    if (m_programPath.isEmpty() || !m_ui.editor->document()->isModified()) {
-        return;
-    }
-    QString errorText;
-    m_recoveryWritten = true;
-    if (ProgramFile::save(ProgramFile::recoveryPathFor(m_programPath), m_ui.editor->toPlainText(),
-                          errorText) != ProgramFile::SaveResult::Ok) {
-        m_ui.statusField->showMessage(
-            QStringLiteral("The recovery copy cannot be written: ") + errorText,
-            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
-    }
-}
-
-void MainWindow::removeRecoveryCopy() {
-    m_recoveryTimer.stop();
-    m_recoveryWritten = false;
-    if (!m_programPath.isEmpty()) {
-        QFile::remove(ProgramFile::recoveryPathFor(m_programPath));
-    }
-}
-
-void MainWindow::offerRecovery() {
-    const QString recoveryPath = ProgramFile::recoveryPathFor(m_programPath);
-    const QFileInfo recovery(recoveryPath);
-    if (!recovery.exists()) {
-        return;
-    }
-    QString text;
-    // A copy older than the program was overtaken by a later save elsewhere.
-    if (recovery.lastModified() < QFileInfo(m_programPath).lastModified() ||
-        ProgramFile::read(recoveryPath, text) != ProgramFile::ReadResult::Ok ||
-        text == m_ui.editor->toPlainText()) {
-        QFile::remove(recoveryPath);
-        return;
-    }
-    const auto answer = ask(QMessageBox::Question, QStringLiteral("Recover Unsaved Changes"),
-                            QStringLiteral("The editor ended without saving the changes to\n") +
-                                m_programPath + QStringLiteral("\nA recovery copy from ") +
-                                QLocale().toString(recovery.lastModified(), QLocale::ShortFormat) +
-                                QStringLiteral(" was kept.\n\nRestore the unsaved changes?"),
-                            QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
-        QFile::remove(recoveryPath);
-        return;
-    }
-    // An edit of the loaded text: the program file stays as it is until the user saves, and
-    // Undo shows the file's version.
-    m_ui.editor->replaceAllText(text);
-    m_ui.statusField->showMessage(QStringLiteral("Unsaved changes are restored."),
-                                  StatusBar::Form::Note, 4000);
 }
 
 // ---- Definitions ----
@@ -919,7 +744,7 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
         updateTitle();
         return false;
     }
-    setAssemblingState(m_programPath.isEmpty() ? kUntitled : kReady);
+    setAssemblingState(programPath().isEmpty() ? kUntitled : kReady);
     m_definitionPath = path;
     m_live->setDefinition(path);
     m_processorName = QString::fromLocal8Bit(m_driver->processorName().c_str());
@@ -1262,7 +1087,7 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
     }
     prepareConsole();
     const int result = refreshDefinition() ? callDriver([&] {
-        return m_driver->assemble(m_programPath.toUtf8().toStdString(), image);
+        return m_driver->assemble(programPath().toUtf8().toStdString(), image);
     })
                                            : -1;
     if (result == 0) {
@@ -1298,12 +1123,12 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
 // Assembles as the Assemble action does and writes the machine code of a successful
 // assembling; a failed one leaves no image behind, not even an old one.
 void MainWindow::exportMachineCode() {
-    if (!m_dialogs->exportChoice(this, m_programPath, m_exportChoice)) {
+    if (!m_dialogs->exportChoice(this, programPath(), m_exportChoice)) {
         return;
     }
     const QString target = QFileInfo(m_exportChoice.path).absoluteFilePath();
-    const QString listing = m_programPath.left(m_programPath.size() - 1) + QLatin1Char('e');
-    if (target == QFileInfo(m_programPath).absoluteFilePath() ||
+    const QString listing = programPath().left(programPath().size() - 1) + QLatin1Char('e');
+    if (target == QFileInfo(programPath()).absoluteFilePath() ||
         target == QFileInfo(listing).absoluteFilePath()) {
         showCriticalBox(kExportTitle,
                         QStringLiteral("The machine code cannot replace the program or its "
@@ -1452,14 +1277,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::documentWasModified() {
     const bool modified = m_ui.editor->document()->isModified();
     setWindowModified(modified);
-    if (modified && !m_programPath.isEmpty()) {
-        m_recoveryTimer.start();
-    } else if (!modified && m_recoveryWritten) {
-        // Undone back to the saved text: nothing left to recover.
-        removeRecoveryCopy();
-    } else if (!modified) {
-        m_recoveryTimer.stop();
-    }
     m_ui.actionSave->setIcon(AppIcons::save(modified));
     m_ui.actionSave_As->setIcon(AppIcons::saveAs(modified));
 }

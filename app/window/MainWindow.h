@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -20,6 +19,7 @@
 
 class AssemblerHighlighter;
 class DiagnosticMarks;
+class FileDocument;
 class LiveAssembler;
 struct LiveResult;
 class MachineCodePane;
@@ -61,7 +61,7 @@ public:
     bool saveProgram(const QString& path);
     bool loadDefinitionFile(const QString& path);
 
-    const QString& programPath() const { return m_programPath; }
+    const QString& programPath() const;
     const QString& definitionPath() const { return m_definitionPath; }
     const QString& definitionFolder() const { return m_definitionFolder; }
     const QString& lastProgramFolder() const { return m_lastProgramFolder; }
@@ -74,9 +74,8 @@ public:
     bool lastMachineCodeEmpty() const { return m_lastMachineCodeEmpty; }
     bool holdsLock() const;
 
-    // How long after the last edit the recovery copy is written.
-    static constexpr int kRecoveryDelayMs = 1500;
-    bool recoveryCopyPending() const { return m_recoveryTimer.isActive(); }
+    // The program file: its lock, changes on disk and recovery copy.
+    FileDocument* document() const { return m_document.get(); }
     // Why the highlighter menu is disabled; empty while it is enabled.
     QString highlighterMenuReason() const;
 
@@ -136,11 +135,6 @@ public slots:
     // Opens the definition view at the 1-based line of the file the definition's lines count in.
     void showDefinitionLine(int line);
 
-    // Asks to reload the program when another program changed it on disk.
-    void checkProgramOnDisk();
-    // Writes the recovery copy now (the timer does it shortly after the last edit).
-    void writeRecoveryCopy();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,7 +155,6 @@ private:
     void rebuildRecentMenu();
     void addToRecentFiles(const QString& path);
 
-    std::unique_ptr<QLockFile> lockProgram(const QString& path);
     bool maybeDiscardChanges();
     bool saveCurrent();
     bool saveWithDialog();
@@ -197,11 +190,6 @@ private:
     QAction* shippedHighlighterFor(const QString& definitionPath) const;
     void setHighlighterMenuReason(const QString& reason);
 
-    void watchProgram();
-    void reloadFromDisk();
-    bool confirmOverwriteOfDiskChange(const QString& path);
-    void removeRecoveryCopy();
-    void offerRecovery();
     void sizeToScreen();
     void applyColorScheme();
     void connectBreakpointActions();
@@ -235,21 +223,13 @@ private:
     ExportChoice m_exportChoice;
     int m_assemblingState = kNoDefinition;
     QString m_lastProgramFolder;
-    QString m_programPath;
     QString m_definitionFolder;
     QString m_definitionPath;
     QString m_processorName;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileDocument> m_document;
     DefinitionSource m_definitionSource;  // the last definition loaded or tried
     DefinitionView* m_definitionView = nullptr;
 
-    QFileSystemWatcher m_watcher;
-    QByteArray m_diskFingerprint;      // the program file as this window last read or wrote it
-    QByteArray m_declinedFingerprint;  // a change on disk the user chose not to reload
-    bool m_askingAboutDisk = false;
-    QTimer m_recoveryTimer;
-    bool m_recoveryWritten = false;  // a copy of the current program's edits exists
-    bool m_closedNormally = false;
     bool m_geometryRestored = false;
     bool m_shownOnce = false;
 

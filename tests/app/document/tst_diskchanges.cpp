@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "document/FileDocument.h"
 #include "document/ProgramFile.h"
 #include "editor/CodeEditor.h"
 #include "window/MainWindow.h"
@@ -87,12 +88,12 @@ void TestDiskChanges::declinedReloadIsNotOverwrittenSilently() {
     Window w = makeWindow(dir.path());
     QVERIFY(w->openProgram(path));
     QVERIFY(writeElsewhere(path, "HALT\n"));
-    w->checkProgramOnDisk();  // answered No
+    w->document()->checkOnDisk();  // answered No
     QCOMPARE(titles(*w.dialogs), QStringList{"File Changed on Disk"});
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("NOP\n"));
     QVERIFY(w.editor()->document()->isModified());
     // The same change is not asked about twice.
-    w->checkProgramOnDisk();
+    w->document()->checkOnDisk();
     QCOMPARE(w.dialogs->shown.size(), 1);
 
     w.action("actionSave")->trigger();  // the overwrite question, answered Cancel
@@ -121,7 +122,7 @@ void TestDiskChanges::ownSaveAsksNothing() {
         typeAtStart(w.editor(), "; x\n");
         QVERIFY(w->saveProgram(path));
         QTest::qWait(300);
-        w->checkProgramOnDisk();
+        w->document()->checkOnDisk();
     }
     QVERIFY(w.dialogs->shown.isEmpty());
 }
@@ -134,10 +135,10 @@ void TestDiskChanges::recoveryCopyFollowsUnsavedEdits() {
     Window w = makeWindow(dir.path());
     QVERIFY(w->openProgram(path));
     typeAtStart(w.editor(), "HALT\n");
-    QVERIFY(w->recoveryCopyPending());
+    QVERIFY(w->document()->recoveryCopyPending());
     QVERIFY(!QFileInfo::exists(recovery));
     QTRY_COMPARE_WITH_TIMEOUT(readTextFile(recovery), QByteArray("HALT\nNOP\n"),
-                              MainWindow::kRecoveryDelayMs + 2000);
+                              FileDocument::kRecoveryDelayMs + 2000);
     QCOMPARE(readTextFile(path), QByteArray("NOP\n"));
 
     // Undone back to the saved text: nothing to recover.
@@ -145,13 +146,13 @@ void TestDiskChanges::recoveryCopyFollowsUnsavedEdits() {
     QVERIFY(!QFileInfo::exists(recovery));
 
     typeAtStart(w.editor(), "HALT\n");
-    w->writeRecoveryCopy();
+    w->document()->writeRecoveryCopy();
     QVERIFY(QFileInfo::exists(recovery));
     QVERIFY(w->saveProgram(path));
     QVERIFY(!QFileInfo::exists(recovery));
 
     typeAtStart(w.editor(), "; gone\n");
-    w->writeRecoveryCopy();
+    w->document()->writeRecoveryCopy();
     w.dialogs->answers = {QMessageBox::Discard};
     w->close();
     QVERIFY(!QFileInfo::exists(recovery));
