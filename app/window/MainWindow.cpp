@@ -858,12 +858,12 @@ void MainWindow::buildHighlighterMenu() {
         }
         const QString path = entry.absoluteFilePath();
         QDomDocument document(QStringLiteral("language"));
-        const auto check = AssemblerHighlighter::readFile(path, document);
-        if (check == AssemblerHighlighter::FileCheck::CannotOpen) {
+        const auto check = HighlightRules::readFile(path, document);
+        if (check == HighlightRules::FileCheck::CannotOpen) {
             showWarningBox(QStringLiteral("Cannot open syntax highlighter XML file!qn\n") + path);
             continue;
         }
-        if (check == AssemblerHighlighter::FileCheck::Invalid) {
+        if (check == HighlightRules::FileCheck::Invalid) {
             showWarningBox(QStringLiteral("Invalid XML in syntax highlighter file!\n\n") + path);
             continue;
         }

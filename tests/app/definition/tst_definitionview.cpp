@@ -127,6 +127,7 @@ private slots:
     void unsavedViewEditsAreAskedAboutOnClose();
     void searchGotoAndZoomWorkOnTheDefinition();
     void veskHighlighterColoursDefinitions();
+    void commentSignsInStringsStayString();
 };
 
 void TestDefinitionView::splitLinksDefinitionLines_data() {
@@ -259,7 +260,7 @@ void TestDefinitionView::editDefinitionFromMenuAndProcessorLabel() {
     QCOMPARE(p.view()->editor()->toPlainText().toUtf8(), kTinyDefinition);
     QVERIFY(!p.view()->isModified());
     QCOMPARE(p.view()->windowTitle(), QStringLiteral("VESK Definition - tiny.assembler [*]"));
-    QCOMPARE(p.view()->highlighter()->loadState(), AssemblerHighlighter::kLoaded);
+    QCOMPARE(p.view()->highlighter()->loadState(), HighlightRules::kLoaded);
     // A definition has no breakpoints: the gutter is the line numbers alone.
     QCOMPARE(p.view()->editor()->markerColumnWidth(), 0);
 }
@@ -436,7 +437,7 @@ void TestDefinitionView::veskHighlighterColoursDefinitions() {
         "    \"NOP `rd`\" = 0x1F /*/ int\n"
         "}\n");
     VeskHighlighter highlighter(&document, kVeskHighlighter);
-    QCOMPARE(highlighter.loadState(), AssemblerHighlighter::kLoaded);
+    QCOMPARE(highlighter.loadState(), HighlightRules::kLoaded);
     highlighter.rehighlight();
     const auto line = [&document](int number) { return document.findBlockByNumber(number - 1); };
     const QTextCharFormat plain;
@@ -462,6 +463,30 @@ void TestDefinitionView::veskHighlighterColoursDefinitions() {
     QCOMPARE(formatAt(line(5), 24), comment);
     QVERIFY(formatAt(line(5), 26).fontWeight() == QFont::Bold);  // the keyword after it
     QCOMPARE(formatAt(line(6), 0), plain);
+}
+
+void TestDefinitionView::commentSignsInStringsStayString() {
+    QTextDocument document;
+    document.setPlainText(
+        "    print(\"http://x\"); // note\n"
+        "    print(\"a /* b\", \"*/\"); error(\"//\")\n"
+        "init {\n");
+    VeskHighlighter highlighter(&document, kVeskHighlighter);
+    highlighter.rehighlight();
+    const auto line = [&document](int number) { return document.findBlockByNumber(number - 1); };
+    const QTextCharFormat string = formatAt(line(1), 10);
+    const QTextCharFormat comment = formatAt(line(1), 26);
+    QVERIFY(comment.fontItalic());
+    QVERIFY(string.foreground() != comment.foreground());
+    for (const int column : {16, 17, 18, 19}) {  // "//x" and the closing quote
+        QCOMPARE(formatAt(line(1), column), string);
+    }
+    QCOMPARE(formatAt(line(1), 20), QTextCharFormat());  // ");" after the string
+    for (const int column : {13, 14, 21, 22, 34, 35, 36}) {
+        QCOMPARE(formatAt(line(2), column), string);
+    }
+    QCOMPARE(formatAt(line(2), 37), QTextCharFormat());
+    QVERIFY(formatAt(line(3), 0).fontWeight() == QFont::Bold);  // no comment left open
 }
 
 QTEST_MAIN(TestDefinitionView)
