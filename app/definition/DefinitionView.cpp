@@ -1,6 +1,8 @@
 #include "definition/DefinitionView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include "dialogs/UserDialogs.h"
 #include "document/FileDocument.h"
 #include "editor/CodeEditor.h"
+#include "editor/EditorActions.h"
 #include "editor/SelectionsHandler.h"
 #include "editor/ValueDisplayPopup.h"
 #include "highlight/VeskHighlighter.h"
@@ -30,10 +33,11 @@ const QString kFileErrorTitle = QStringLiteral("File error!");
 
 }  // namespace
 
-DefinitionView::DefinitionView(UserDialogs& dialogs, const QString& highlighterFile,
-                               QWidget* parent)
+DefinitionView::DefinitionView(UserDialogs& dialogs, EditorActions& actions,
+                               const QString& highlighterFile, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_dialogs(dialogs),
+      m_actions(actions),
       m_editor(new CodeEditor(this)),
       m_highlighter(new VeskHighlighter(m_editor->document(), highlighterFile)),
       m_findDialog(new FindAndReplaceDialog(m_editor, dialogs, this)),
@@ -51,7 +55,6 @@ DefinitionView::DefinitionView(UserDialogs& dialogs, const QString& highlighterF
     setCentralWidget(m_editor);
     statusBar()->addPermanentWidget(m_position);
     buildMenus();
-    connect(m_gotoLineDialog, &GotoLineDialog::lineRequested, m_editor, &CodeEditor::gotoLine);
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = m_editor->textCursor();
         m_position->setText(QStringLiteral("Line: %1  Col: %2")
@@ -71,53 +74,36 @@ DefinitionView::~DefinitionView() {
 }
 
 void DefinitionView::buildMenus() {
-    struct Entry {
-        QMenu* menu;
-        const char* text;
-        QKeySequence shortcut;
-        std::function<void()> run;
-    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));
-    FindAndReplaceForm* form = m_findDialog->form();
-    const Entry entries[] = {
-        {file, "Save", QKeySequence::Save, [this] { save(); }},
-        {file, "Close", QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); }},
-        {edit, "Undo", QKeySequence::Undo, [this] { m_editor->undo(); }},
-        {edit, "Redo", QKeySequence(QStringLiteral("Ctrl+Y")), [this] { m_editor->redo(); }},
-        {edit, "Cut", QKeySequence::Cut, [this] { m_editor->cut(); }},
-        {edit, "Copy", QKeySequence::Copy, [this] { m_editor->copy(); }},
-        {edit, "Paste", QKeySequence::Paste, [this] { m_editor->paste(); }},
-        {edit, "Zoom in", QKeySequence(QStringLiteral("Ctrl++")),
-         [this] { setFontSize(m_editor->font().pointSize() + 1); }},
-        {edit, "Zoom out", QKeySequence(QStringLiteral("Ctrl+-")),
-         [this] { setFontSize(m_editor->font().pointSize() - 1); }},
-        {edit, "Reset text size", QKeySequence(QStringLiteral("Ctrl+0")),
-         [this] { setFontSize(OptionsStorage::kDefaultFontSize); }},
-        {search, "Find...", QKeySequence(QStringLiteral("Ctrl+F")),
-         [this] { m_findDialog->openFindDialog(); }},
-        {search, "Find Next", QKeySequence(QStringLiteral("F3")),
-         [this, form] { showSearchResult(form->findNext()); }},
-        {search, "Find Previous", QKeySequence(QStringLiteral("F2")),
-         [this, form] { showSearchResult(form->findPrevious()); }},
-        {search, "Replace...", QKeySequence(QStringLiteral("Ctrl+H")),
-         [this] { m_findDialog->openReplaceDialog(); }},
-        {search, "Goto Line...", QKeySequence(QStringLiteral("Ctrl+G")),
-         [this] {
-             m_gotoLineDialog->openAt(m_editor->textCursor().blockNumber() + 1,
-                                      m_editor->blockCount());
-         }},
-    };
-    for (const Entry& entry : entries) {
-        QAction* action = entry.menu->addAction(QString::fromLatin1(entry.text));
-        action->setShortcut(entry.shortcut);
-        connect(action, &QAction::triggered, this, entry.run);
-        // Find Next and Previous also work while the search dialog has the focus.
-        if (entry.menu == search) {
-            m_findDialog->addAction(action);
+    file->addAction(QStringLiteral("Save"), this, [this] { save(); }, QKeySequence::Save);
+    file->addAction(QStringLiteral("Close"), this, [this] { close(); },
+                    QKeySequence(QStringLiteral("Ctrl+W")));
+    // Editing, search and zoom are the main window's actions, working on this editor while
+    // this window is the one in use.
+    const auto addAll = [](QMenu* menu, const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action == nullptr) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(action);
+            }
         }
-    }
+    };
+    addAll(menuBar()->addMenu(QStringLiteral("&Edit")), m_actions.editMenu());
+    addAll(menuBar()->addMenu(QStringLiteral("&Search")), m_actions.searchMenu());
+    m_actions.add(this, {m_editor, m_findDialog, m_gotoLineDialog, m_zoomIndicator,
+                         [this] { return m_editor->font().pointSize(); },
+                         [this](int size) {
+                             QFont font = m_editor->font();
+                             font.setPointSize(size);
+                             m_editor->setFont(font);
+                         },
+                         [this](const QString& text, StatusBar::Form, int timeout, bool beep) {
+                             if (beep) {
+                                 QApplication::beep();
+                             }
+                             statusBar()->showMessage(text, timeout);
+                         }});
 }
 
 const QString& DefinitionView::filePath() const {
@@ -155,6 +141,8 @@ bool DefinitionView::openFile(const QString& path) {
     if (!same && (!maybeDiscardChanges() || !readFile(path))) {
         return false;
     }
+    // Brought forward, this is the editor the user works in next.
+    m_actions.setCurrent(m_editor);
     show();
     raise();
     activateWindow();
@@ -264,15 +252,6 @@ void DefinitionView::setEditorFont(const QFont& font) {
     m_editor->setFont(font);
 }
 
-void DefinitionView::setFontSize(int size) {
-    QFont font = m_editor->font();
-    font.setPointSize(
-        std::clamp(size, OptionsStorage::kMinimumFontSize, OptionsStorage::kMaximumFontSize));
-    m_editor->setFont(font);
-    m_zoomIndicator->showValue(QStringLiteral("Zoom: ") + QString::number(font.pointSize()) +
-                               QStringLiteral("0%"));
-}
-
 bool DefinitionView::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl with the wheel zooms, as in the program editor.
     if (watched == m_editor->viewport() && event->type() == QEvent::Wheel) {
@@ -280,19 +259,11 @@ bool DefinitionView::eventFilter(QObject* watched, QEvent* event) {
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y() / 120;
             if (steps != 0) {
-                setFontSize(m_editor->font().pointSize() + steps);
+                m_actions.setCurrent(m_editor);
+                m_actions.zoomBy(steps);
             }
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void DefinitionView::showSearchResult(int result) {
-    // The search form words what it did not find; the window repeats it where it is seen.
-    if (result == FindAndReplaceForm::kFound) {
-        statusBar()->clearMessage();
-    } else {
-        statusBar()->showMessage(m_findDialog->form()->statusText(), 4000);
-    }
 }

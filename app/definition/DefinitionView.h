@@ -8,6 +8,7 @@
 
 class CodeEditor;
 class DefinitionSource;
+class EditorActions;
 class FileDocument;
 class FindAndReplaceDialog;
 class GotoLineDialog;
@@ -24,7 +25,9 @@ class DefinitionView : public QMainWindow {
     Q_OBJECT
 public:
     // `highlighterFile` is the VESK highlighter file; a missing one leaves the text plain.
-    DefinitionView(UserDialogs& dialogs, const QString& highlighterFile, QWidget* parent = nullptr);
+    // The editing, search and zoom actions are `actions`, shared with the main window.
+    DefinitionView(UserDialogs& dialogs, EditorActions& actions, const QString& highlighterFile,
+                   QWidget* parent = nullptr);
     ~DefinitionView() override;
 
     // Opens the definition; for one that only includes another file, asks which to show.
@@ -57,10 +60,9 @@ private:
     bool readFile(const QString& path);
     void rememberLines();
     void updateTitle();
-    void setFontSize(int size);
-    void showSearchResult(int result);
 
     UserDialogs& m_dialogs;
+    EditorActions& m_actions;
     CodeEditor* m_editor;
     VeskHighlighter* m_highlighter;
     FindAndReplaceDialog* m_findDialog;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
@@ -31,7 +32,10 @@
 #include "editor/EditorTitleBar.h"
 #include "editor/SelectionsHandler.h"
 #include "editor/ValueDisplayPopup.h"
+#include "editor/EditorActions.h"
 #include "highlight/AssemblerHighlighter.h"
+#include "highlight/HighlighterMenu.h"
+#include "live/LivePanel.h"
 #include "live/LiveAssembler.h"
 #include "options/OptionsDialog.h"
 #include "search/FindAndReplaceDialog.h"
@@ -48,8 +52,6 @@ const QString kExportTitle = QStringLiteral("Export Machine Code");
 const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kFileErrorTitle = QStringLiteral("File error!");
-const QString kHighlighterUnusable = QStringLiteral("Unable to read syntax highlighting file!");
-const QString kHighlightingOff = QStringLiteral("Syntax highlighting is turned off");
 
 // The folder of a file, with links resolved where the file exists.
 QString canonicalFolderOf(const QString& path) {
@@ -95,8 +97,6 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
                        QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<UserDialogs>()),
-      m_highlighterFolder(highlighterFolder.isEmpty() ? defaultHighlighterFolder()
-                                                      : highlighterFolder),
       m_startedFromSimulator(startedFromSimulator),
       m_lastProgramFolder(startFolder),
       m_definitionFolder(startFolder) {
@@ -111,11 +111,32 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     m_storage.open(startFolder);
     m_driver = std::make_unique<AssemblyDriver>(this, applicationDir());
     m_ui.statusField->showMessage(QStringLiteral("Ready"), StatusBar::Form::Plain, 0);
-    m_zoomIndicator = new ValueDisplayPopup(m_ui.editor);
-    m_zoomIndicator->setObjectName(QStringLiteral("zoomIndicator"));
+    auto* zoomIndicator = new ValueDisplayPopup(m_ui.editor);
+    zoomIndicator->setObjectName(QStringLiteral("zoomIndicator"));
     m_optionsDialog = new OptionsDialog(m_options, this);
     m_findDialog = new FindAndReplaceDialog(m_ui.editor, *m_dialogs, this);
     m_gotoLineDialog = new GotoLineDialog(this);
+    m_editorActions = new EditorActions(
+        {m_ui.actionUndo, m_ui.actionRedo, m_ui.actionCut, m_ui.actionCopy, m_ui.actionPaste,
+         m_ui.actionMove_line_up, m_ui.actionMove_line_down, m_ui.actionUppercase_code,
+         m_ui.actionLowercase, m_ui.actionTogglecase, m_ui.actionFind, m_ui.actionReplace,
+         m_ui.actionFindNext, m_ui.actionFindPrevious, m_ui.actionGotoLine,
+         m_ui.actionIncreaseFont, m_ui.actionDecreaseFont, m_ui.actionResetSizeFont},
+        [this] { return m_options.beepOnErrors; }, this);
+    m_editorActions->add(this, {m_ui.editor, m_findDialog, m_gotoLineDialog, zoomIndicator,
+                                [this] { return m_options.fontSize; },
+                                [this](int size) {
+                                    m_options.fontSize = size;
+                                    applyFont();
+                                },
+                                [this](const QString& text, StatusBar::Form form, int timeout,
+                                       bool beep) {
+                                    m_ui.statusField->showMessage(text, form, timeout, beep);
+                                }});
+    m_highlighterMenu = new HighlighterMenu(
+        m_ui.menuSyntax_highlighting, m_ui.editor->document(), highlighterFolder,
+        &m_options.highlighterIndex, m_ui.statusField, [this] { return m_options.beepOnWarnings; },
+        [this](const QString& text) { showWarningBox(text); }, this);
     m_ui.compileOutput->setSelectionsHandler(m_ui.editor->selectionsHandler());
     FileDocument::Traits traits;
     traits.locks = true;
@@ -127,8 +148,8 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
                                        [this](const QString& text) { showWarningBox(text); });
     connectSignals();
     readOptions();
-    setUpLiveAssembling();
-    buildHighlighterMenu();
+    m_live = new LivePanel(m_ui, m_options, m_storage, this);
+    m_highlighterMenu->build();
     setAssemblingState(kNoDefinition);
     if (m_startedFromSimulator) {
         for (QAction* action :
@@ -146,22 +167,44 @@ MainWindow::~MainWindow() {
     m_document.reset();
     // Members go before the document does; its last signals must not reach them.
     disconnect(m_ui.editor->document(), nullptr, this, nullptr);
-    m_highlighter.reset();
+    m_highlighterMenu->release();
 }
 
 void MainWindow::connectSignals() {
-    QMetaObject::connectSlotsByName(this);
-    CodeEditor* editor = m_ui.editor;
+    const std::pair<QAction*, void (MainWindow::*)()> actions[] = {
+        {m_ui.actionNew, &MainWindow::newProgram},
+        {m_ui.actionOpen, &MainWindow::openWithDialog},
+        {m_ui.actionClear_Recent_Files, &MainWindow::clearRecentFiles},
+        {m_ui.actionSave, &MainWindow::save},
+        {m_ui.actionSave_As, &MainWindow::saveAs},
+        {m_ui.actionAssemble, &MainWindow::assemble},
+        {m_ui.actionAssembleAndExit, &MainWindow::assembleAndExit},
+        {m_ui.actionSelect_VESK, &MainWindow::selectDefinition},
+        {m_ui.actionViewConsole, &MainWindow::toggleConsole},
+        {m_ui.actionClearConsole, &MainWindow::toggleConsoleClearing},
+        {m_ui.actionSaveOnAssembling, &MainWindow::toggleSavingOnAssembling},
+        {m_ui.actionOptions, &MainWindow::openOptions},
+        {m_ui.actionAbout, &MainWindow::showAbout},
+        {m_ui.actionEditDefinition, &MainWindow::editDefinition},
+    };
+    for (const auto& [action, slot] : actions) {
+        connect(action, &QAction::triggered, this, slot);
+    }
     connect(m_ui.actionExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_ui.consoleClearButton, &QPushButton::clicked, m_ui.compileOutput,
+            &CompileOutput::clearConsole);
+    connect(m_ui.consoleHideButton, &QPushButton::clicked, this, [this] {
+        if (m_ui.actionViewConsole->isChecked()) {
+            m_ui.actionViewConsole->trigger();
+        }
+    });
+    CodeEditor* editor = m_ui.editor;
     connect(editor->document(), &QTextDocument::contentsChanged, this,
             &MainWindow::documentWasModified);
     // Undoing back to the saved text changes the modified state without a content change.
     connect(editor->document(), &QTextDocument::modificationChanged, this,
             &MainWindow::documentWasModified);
     connect(editor, &CodeEditor::fileIsDropped, this, &MainWindow::fileIsDropped);
-    connect(editor, &QPlainTextEdit::undoAvailable, this, &MainWindow::undoStatusChanged);
-    connect(editor, &QPlainTextEdit::redoAvailable, this, &MainWindow::redoStatusChanged);
-    connect(editor, &QPlainTextEdit::copyAvailable, this, &MainWindow::copyStatusChanged);
     connect(m_ui.editorTitleBar, &EditorTitleBar::lineRequested, editor, &CodeEditor::gotoLine);
     connect(m_ui.editorTitleBar, &EditorTitleBar::focusEditorRequested, editor,
             [editor] { editor->setFocus(); });
@@ -177,27 +220,10 @@ void MainWindow::connectSignals() {
             &QAction::trigger);
     m_ui.actionEditDefinition->setEnabled(false);
     connect(m_optionsDialog, &QDialog::accepted, this, &MainWindow::optionsDialogIsAccepted);
-    connect(m_ui.actionFind, &QAction::triggered, m_findDialog,
-            &FindAndReplaceDialog::openFindDialog);
-    connect(m_ui.actionReplace, &QAction::triggered, m_findDialog,
-            &FindAndReplaceDialog::openReplaceDialog);
-    connect(m_gotoLineDialog, &GotoLineDialog::lineRequested, editor, &CodeEditor::gotoLine);
-    // F3 and F2 also work while the search dialog has the focus.
-    m_findDialog->addAction(m_ui.actionFindNext);
-    m_findDialog->addAction(m_ui.actionFindPrevious);
     m_ui.editor->viewport()->installEventFilter(this);
     m_ui.compileOutput->viewport()->installEventFilter(this);
-    connect(m_ui.actionIncreaseFont, &QAction::triggered, this,
-            [this] { setFontSize(m_options.fontSize + 1); });
-    connect(m_ui.actionDecreaseFont, &QAction::triggered, this,
-            [this] { setFontSize(m_options.fontSize - 1); });
-    connect(m_ui.actionResetSizeFont, &QAction::triggered, this,
-            [this] { setFontSize(OptionsStorage::kDefaultFontSize); });
-    connect(m_document.get(), &FileDocument::aboutToReplaceText, this, [this] {
-        if (m_highlighter) {
-            m_highlighter->colourInSlices();
-        }
-    });
+    connect(m_document.get(), &FileDocument::aboutToReplaceText, m_highlighterMenu,
+            &HighlighterMenu::colourInSlices);
     connect(m_document.get(), &FileDocument::reloaded, this, [this] {
         m_ui.statusField->showMessage(QStringLiteral("File is reloaded from disk."),
                                       StatusBar::Form::Note, 3000);
@@ -214,9 +240,6 @@ void MainWindow::connectSignals() {
             });
     m_ui.menuBar->installEventFilter(this);
     connectBreakpointActions();
-    undoStatusChanged(false);
-    redoStatusChanged(false);
-    copyStatusChanged(false);
 }
 
 void MainWindow::connectBreakpointActions() {
@@ -388,7 +411,7 @@ void MainWindow::rebuildRecentMenu() {
     for (const QString& path : m_recentFiles.paths()) {
         QAction* action = m_ui.menuOpen_recent->addAction(path);
         action->setData(path);
-        connect(action, &QAction::triggered, this, &MainWindow::openRecentActionTriggered);
+        connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     const bool any = !m_recentFiles.isEmpty();
     m_ui.menuOpen_recent->setEnabled(any);
@@ -400,12 +423,7 @@ void MainWindow::addToRecentFiles(const QString& path) {
     rebuildRecentMenu();
 }
 
-void MainWindow::openRecentActionTriggered() {
-    const auto* action = qobject_cast<QAction*>(sender());
-    if (action == nullptr) {
-        return;
-    }
-    const QString path = action->data().toString();
+void MainWindow::openRecent(const QString& path) {
     if (!QFileInfo::exists(path)) {
         const auto answer = ask(
             QMessageBox::Warning, QStringLiteral("File open failed!"),
@@ -422,7 +440,7 @@ void MainWindow::openRecentActionTriggered() {
     openAfterDiscarding(path);
 }
 
-void MainWindow::on_actionClear_Recent_Files_triggered() {
+void MainWindow::clearRecentFiles() {
     const auto answer =
         ask(QMessageBox::Warning, kWarningTitle,
             QStringLiteral("The list of recently used files will be deleted!\n\nAre you sure?"),
@@ -480,6 +498,30 @@ void MainWindow::startEditing() {
 }
 
 // ---- Program files ----
+
+QString MainWindow::highlighterMenuReason() const {
+    return m_highlighterMenu->reason();
+}
+
+const AssemblerHighlighter* MainWindow::highlighter() const {
+    return m_highlighterMenu->highlighter();
+}
+
+LiveAssembler* MainWindow::liveAssembler() const {
+    return m_live->liveAssembler();
+}
+
+DiagnosticMarks* MainWindow::diagnosticMarks() const {
+    return m_live->diagnosticMarks();
+}
+
+MachineCodePane* MainWindow::machineCodePane() const {
+    return m_live->machineCodePane();
+}
+
+QString MainWindow::liveNote() const {
+    return m_live->note();
+}
 
 const QString& MainWindow::programPath() const {
     return m_document->path();
@@ -618,7 +660,7 @@ void MainWindow::openAfterDiscarding(const QString& path) {
     }
 }
 
-void MainWindow::on_actionNew_triggered() {
+void MainWindow::newProgram() {
     if (!maybeDiscardChanges()) {
         return;
     }
@@ -631,7 +673,7 @@ void MainWindow::on_actionNew_triggered() {
     becomeUntitled();
 }
 
-void MainWindow::on_actionOpen_triggered() {
+void MainWindow::openWithDialog() {
     if (!maybeDiscardChanges()) {
         return;
     }
@@ -654,11 +696,11 @@ void MainWindow::fileIsDropped(const QString& path) {
     openAfterDiscarding(path);
 }
 
-void MainWindow::on_actionSave_triggered() {
+void MainWindow::save() {
     saveCurrent();
 }
 
-void MainWindow::on_actionSave_As_triggered() {
+void MainWindow::saveAs() {
     saveWithDialog();
 }
 
@@ -738,7 +780,7 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
         callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
     if (result != 0) {
         setAssemblingState(kNoDefinition);
-        m_live->setDefinition(QString());
+        m_live->liveAssembler()->setDefinition(QString());
         m_definitionPath.clear();
         m_processorName.clear();
         updateTitle();
@@ -746,11 +788,58 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
     }
     setAssemblingState(programPath().isEmpty() ? kUntitled : kReady);
     m_definitionPath = path;
-    m_live->setDefinition(path);
+    m_live->liveAssembler()->setDefinition(path);
     m_processorName = QString::fromLocal8Bit(m_driver->processorName().c_str());
     updateTitle();
-    tryDefinitionHighlighter(path);
+    m_highlighterMenu->tryDefinitionHighlighter(path, m_definitionSource);
     return true;
+}
+
+DefinitionView* MainWindow::openedDefinitionView() {
+    if (m_definitionView == nullptr) {
+        m_definitionView = new DefinitionView(
+            *m_dialogs, *m_editorActions, m_highlighterMenu->folder() + QStringLiteral("/definitions/vesk.xml"), this);
+        m_definitionView->setEditorFont(m_ui.editor->font());
+        // The view's Ctrl+R assembles the program as well.
+        m_definitionView->addAction(m_ui.actionAssemble);
+        m_definitionView->addAction(m_ui.actionAssembleAndExit);
+        connect(m_definitionView, &DefinitionView::saved, this, &MainWindow::definitionSaved);
+    }
+    return m_definitionView;
+}
+
+void MainWindow::editDefinition() {
+    if (!m_definitionSource.isEmpty()) {
+        openedDefinitionView()->openDefinition(m_definitionSource);
+    }
+}
+
+void MainWindow::showDefinitionLine(int line) {
+    if (!m_definitionSource.isEmpty()) {
+        openedDefinitionView()->showLine(m_definitionSource.linesFile(), line);
+    }
+}
+
+void MainWindow::definitionSaved(const QString& path) {
+    // Saving the file that another one only includes loads the including one, as chosen.
+    loadDefinitionFile(m_definitionSource.contains(path) ? m_definitionSource.path() : path);
+}
+
+bool MainWindow::refreshDefinition() {
+    // Edits in the definition view go with the program's when changes are saved on
+    // assembling; the reload below then picks them up.
+    if (m_definitionView != nullptr && m_definitionView->isModified() &&
+        m_options.autoSaveOnAssembling &&
+        m_definitionSource.contains(m_definitionView->filePath())) {
+        const QSignalBlocker quiet(m_definitionView);
+        if (!m_definitionView->save()) {
+            return false;
+        }
+    }
+    if (!m_definitionSource.changedOnDisk()) {
+        return true;
+    }
+    return loadPreparedDefinition(m_definitionSource.path());
 }
 
 void MainWindow::openDefinitionDialog(const QString& folder) {
@@ -762,7 +851,7 @@ void MainWindow::openDefinitionDialog(const QString& folder) {
     }
 }
 
-void MainWindow::on_actionSelect_VESK_triggered() {
+void MainWindow::selectDefinition() {
     openDefinitionDialog(m_definitionFolder);
 }
 
@@ -818,233 +907,6 @@ void MainWindow::chooseDefinitionForNewFolder(const QString& previousFolder,
     }
 }
 
-// ---- Syntax highlighting ----
-
-QString MainWindow::defaultHighlighterFolder() {
-    const std::filesystem::path folder =
-        AssemblyDriver::dataFolder(applicationDir(), "syntax-highlighters");
-    return QFile::decodeName(folder.string().c_str());
-}
-
-void MainWindow::buildHighlighterMenu() {
-    QMenu* menu = m_ui.menuSyntax_highlighting;
-    menu->clear();
-    if (m_highlighterGroup != nullptr) {
-        m_highlighterGroup->deleteLater();
-        m_highlighterGroup = nullptr;
-    }
-    const QDir folder(m_highlighterFolder);
-    if (!folder.exists()) {
-        menu->menuAction()->setVisible(false);
-        m_options.highlighterIndex = -1;
-        return;
-    }
-    m_highlighterGroup = new QActionGroup(menu);
-    m_highlighterGroup->setExclusive(true);
-    QAction* none = menu->addAction(QStringLiteral("No highlighting"));
-    none->setCheckable(true);
-    none->setChecked(true);
-    none->setData(QString());
-    m_highlighterGroup->addAction(none);
-    connect(none, &QAction::triggered, this, &MainWindow::syntaxActionTriggered);
-
-    // Sorted by name, so that a stored index keeps naming the same file between runs.
-    int added = 0;
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() || !entry.fileName().endsWith(QLatin1String(".xml")) || !entry.exists()) {
-            continue;
-        }
-        const QString path = entry.absoluteFilePath();
-        QDomDocument document(QStringLiteral("language"));
-        const auto check = HighlightRules::readFile(path, document);
-        if (check == HighlightRules::FileCheck::CannotOpen) {
-            showWarningBox(QStringLiteral("Cannot open syntax highlighter XML file!qn\n") + path);
-            continue;
-        }
-        if (check == HighlightRules::FileCheck::Invalid) {
-            showWarningBox(QStringLiteral("Invalid XML in syntax highlighter file!\n\n") + path);
-            continue;
-        }
-        // A file without a display name still needs a visible entry.
-        QString name = document.documentElement().attribute(QStringLiteral("name"));
-        if (name.isEmpty()) {
-            name = entry.completeBaseName();
-        }
-        QAction* action = menu->addAction(name);
-        action->setCheckable(true);
-        action->setData(path);
-        m_highlighterGroup->addAction(action);
-        connect(action, &QAction::triggered, this, &MainWindow::syntaxActionTriggered);
-        ++added;
-    }
-    if (added == 0) {
-        showWarningBox(QStringLiteral("Syntax highlighter files not exist!"));
-        menu->setEnabled(false);
-        setHighlighterMenuReason(QStringLiteral("No highlighter files (*.xml) in ") +
-                                 QDir::toNativeSeparators(m_highlighterFolder));
-        m_options.highlighterIndex = -1;
-        return;
-    }
-
-    const int index = m_options.highlighterIndex;
-    if (index < 0 || index > added) {
-        m_options.highlighterIndex = 0;
-        checkNoHighlighting();
-        return;
-    }
-    QAction* chosen = menu->actions().at(index);
-    chosen->setChecked(true);
-    const QString path = chosen->data().toString();
-    useHighlighter(path);
-    if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
-        m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                      m_options.beepOnWarnings);
-        checkNoHighlighting();
-        m_options.highlighterIndex = 0;
-    } else if (path.isEmpty()) {
-        m_ui.statusField->showMessage(kHighlightingOff, StatusBar::Form::Note, 3000);
-    } else {
-        m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting for ") + chosen->text() +
-                                          QStringLiteral(" is activated"),
-                                      StatusBar::Form::Note, 3000);
-    }
-}
-
-void MainWindow::useHighlighter(const QString& path) {
-    // The old highlighter lets go of the document first: only one may colour it.
-    m_highlighter.reset();
-    m_highlighter = std::make_unique<AssemblerHighlighter>(m_ui.editor->document(), path);
-}
-
-void MainWindow::checkNoHighlighting() {
-    const QList<QAction*> entries = m_ui.menuSyntax_highlighting->actions();
-    if (!entries.isEmpty()) {
-        entries.first()->setChecked(true);
-    }
-}
-
-void MainWindow::syntaxActionTriggered() {
-    auto* action = qobject_cast<QAction*>(sender());
-    if (action == nullptr) {
-        return;
-    }
-    const QString path = action->data().toString();
-    useHighlighter(path);
-    if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
-        m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                      m_options.beepOnWarnings);
-        checkNoHighlighting();
-        m_options.highlighterIndex = 0;
-        return;
-    }
-    m_ui.statusField->showMessage(
-        path.isEmpty() ? kHighlightingOff : QStringLiteral("Syntax highlighting is activated"),
-        StatusBar::Form::Note, 3000);
-    m_options.highlighterIndex = m_ui.menuSyntax_highlighting->actions().indexOf(action);
-}
-
-namespace {
-
-// The highlighter file that belongs to a definition file: its path with the extension
-// replaced by "xml".
-QString highlighterBeside(QString path) {
-    if (path.endsWith(QLatin1String(".vsk"))) {
-        path.chop(3);
-        path += QStringLiteral("xml");
-    } else if (path.endsWith(QLatin1String(".assembler"))) {
-        path.chop(9);
-        path += QStringLiteral("xml");
-    } else {
-        // Other names reach here only by hand; the same rule, with their own extension.
-        const QFileInfo info(path);
-        path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xml");
-    }
-    return path;
-}
-
-}  // namespace
-
-void MainWindow::tryDefinitionHighlighter(const QString& definitionPath) {
-    QString path = highlighterBeside(definitionPath);
-    if (!QFileInfo::exists(path)) {
-        // A definition that only includes a shipped model finds the model's own colouring
-        // beside the model.
-        if (m_definitionSource.isInclude()) {
-            const QString besideIncluded = highlighterBeside(m_definitionSource.linesFile());
-            if (QFileInfo::exists(besideIncluded)) {
-                path = besideIncluded;
-            }
-        }
-    }
-    useHighlighter(path);
-    QMenu* menu = m_ui.menuSyntax_highlighting;
-    if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
-        m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting activated"),
-                                      StatusBar::Form::Plain, 3000);
-        if (m_options.highlighterIndex != -1) {
-            menu->setEnabled(false);
-            setHighlighterMenuReason(QStringLiteral("The loaded definition brings its own "
-                                                    "colouring: ") +
-                                     QFileInfo(path).fileName());
-            checkNoHighlighting();
-            m_options.highlighterIndex = -2;
-        }
-        return;
-    }
-    // A definition without a file of its own takes the shipped one of the same name, so that
-    // a copied model is coloured as the original.
-    if (QAction* shipped = shippedHighlighterFor(definitionPath)) {
-        useHighlighter(shipped->data().toString());
-        if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
-            menu->setEnabled(true);
-            setHighlighterMenuReason(QString());
-            shipped->setChecked(true);
-            m_options.highlighterIndex = menu->actions().indexOf(shipped);
-            m_ui.statusField->showMessage(QStringLiteral("Syntax highlighting for ") +
-                                              shipped->text() + QStringLiteral(" is activated"),
-                                          StatusBar::Form::Note, 3000);
-            return;
-        }
-    }
-    m_ui.statusField->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                  m_options.beepOnWarnings);
-    if (m_options.highlighterIndex != -1) {
-        menu->setEnabled(true);
-        setHighlighterMenuReason(QString());
-        checkNoHighlighting();
-        m_options.highlighterIndex = 0;
-    }
-}
-
-QAction* MainWindow::shippedHighlighterFor(const QString& definitionPath) const {
-    if (m_options.highlighterIndex == -1) {
-        return nullptr;
-    }
-    const QString name = QFileInfo(definitionPath).completeBaseName();
-    const QList<QAction*> entries = m_ui.menuSyntax_highlighting->actions();
-    for (QAction* entry : entries) {
-        const QString path = entry->data().toString();
-        if (!path.isEmpty() &&
-            QFileInfo(path).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
-void MainWindow::setHighlighterMenuReason(const QString& reason) {
-    QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
-    menuAction->setToolTip(reason);
-    menuAction->setStatusTip(reason);
-}
-
-QString MainWindow::highlighterMenuReason() const {
-    const QAction* menuAction = m_ui.menuSyntax_highlighting->menuAction();
-    return menuAction->isEnabled() ? QString() : menuAction->statusTip();
-}
-
 // ---- Assembling ----
 
 void MainWindow::prepareConsole() {
@@ -1052,11 +914,11 @@ void MainWindow::prepareConsole() {
     m_ui.editor->selectionsHandler()->clearMark();
 }
 
-void MainWindow::on_actionAssemble_triggered() {
+void MainWindow::assemble() {
     runAssembling(false);
 }
 
-void MainWindow::on_actionAssembleAndExit_triggered() {
+void MainWindow::assembleAndExit() {
     runAssembling(true);
 }
 
@@ -1174,7 +1036,7 @@ void MainWindow::setConsoleVisible(bool visible) {
     m_ui.consoleArea->setVisible(visible);
 }
 
-void MainWindow::on_actionViewConsole_triggered() {
+void MainWindow::toggleConsole() {
     m_options.consoleVisible = m_ui.actionViewConsole->isChecked();
     setConsoleVisible(m_options.consoleVisible);
     m_ui.statusField->showMessage(m_options.consoleVisible ? QStringLiteral("Console is shown")
@@ -1183,7 +1045,7 @@ void MainWindow::on_actionViewConsole_triggered() {
     m_ui.editor->setFocus();
 }
 
-void MainWindow::on_actionClearConsole_triggered() {
+void MainWindow::toggleConsoleClearing() {
     m_options.autoClearConsole = m_ui.actionClearConsole->isChecked();
     m_ui.statusField->showMessage(m_options.autoClearConsole
                                       ? QStringLiteral("Automatic clearing of Console is enabled")
@@ -1191,7 +1053,7 @@ void MainWindow::on_actionClearConsole_triggered() {
                                   StatusBar::Form::Note, 3000);
 }
 
-void MainWindow::on_actionSaveOnAssembling_triggered() {
+void MainWindow::toggleSavingOnAssembling() {
     m_options.autoSaveOnAssembling = m_ui.actionSaveOnAssembling->isChecked();
     m_ui.statusField->showMessage(
         m_options.autoSaveOnAssembling
@@ -1200,17 +1062,7 @@ void MainWindow::on_actionSaveOnAssembling_triggered() {
         StatusBar::Form::Note, 3000);
 }
 
-void MainWindow::on_consoleClearButton_clicked() {
-    m_ui.compileOutput->clearConsole();
-}
-
-void MainWindow::on_consoleHideButton_clicked() {
-    if (m_ui.actionViewConsole->isChecked()) {
-        m_ui.actionViewConsole->trigger();
-    }
-}
-
-void MainWindow::on_actionOptions_triggered() {
+void MainWindow::openOptions() {
     m_optionsDialog->loadValues();
     m_optionsDialog->open();
 }
@@ -1225,15 +1077,7 @@ void MainWindow::optionsDialogIsAccepted() {
     m_ui.editor->setTabSize(m_options.tabSize);
     applyFont();
     applyColorScheme();
-    applyLiveOptions();
-}
-
-void MainWindow::setFontSize(int size) {
-    m_options.fontSize =
-        std::clamp(size, OptionsStorage::kMinimumFontSize, OptionsStorage::kMaximumFontSize);
-    applyFont();
-    m_zoomIndicator->showValue(QStringLiteral("Zoom: ") + QString::number(m_options.fontSize) +
-                               QStringLiteral("0%"));
+    m_live->applyOptions();
 }
 
 void MainWindow::applyFont() {
@@ -1264,7 +1108,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y() / 120;
             if (steps != 0) {
-                setFontSize(m_options.fontSize + steps);
+                m_editorActions->setCurrent(m_ui.editor);
+                m_editorActions->zoomBy(steps);
             }
             return true;
         }
@@ -1281,102 +1126,7 @@ void MainWindow::documentWasModified() {
     m_ui.actionSave_As->setIcon(AppIcons::saveAs(modified));
 }
 
-void MainWindow::undoStatusChanged(bool available) {
-    m_ui.actionUndo->setEnabled(available);
-}
-
-void MainWindow::redoStatusChanged(bool available) {
-    m_ui.actionRedo->setEnabled(available);
-}
-
-void MainWindow::copyStatusChanged(bool available) {
-    m_ui.actionCopy->setEnabled(available);
-    m_ui.actionCut->setEnabled(available);
-}
-
-void MainWindow::on_actionUndo_triggered() {
-    m_ui.editor->undo();
-}
-
-void MainWindow::on_actionRedo_triggered() {
-    m_ui.editor->redo();
-}
-
-void MainWindow::on_actionCopy_triggered() {
-    m_ui.editor->copy();
-}
-
-void MainWindow::on_actionCut_triggered() {
-    m_ui.editor->cut();
-}
-
-void MainWindow::on_actionPaste_triggered() {
-    m_ui.editor->paste();
-}
-
-void MainWindow::on_actionGotoLine_triggered() {
-    m_gotoLineDialog->openAt(m_ui.editor->textCursor().blockNumber() + 1,
-                             m_ui.editor->blockCount());
-}
-
-void MainWindow::on_actionFindNext_triggered() {
-    showSearchResult(m_findDialog->form()->findNext());
-}
-
-void MainWindow::on_actionFindPrevious_triggered() {
-    showSearchResult(m_findDialog->form()->findPrevious());
-}
-
-void MainWindow::showSearchResult(int result) {
-    // The search step has already beeped when it found nothing; only the refusals beep here.
-    switch (result) {
-        case FindAndReplaceForm::kNotFound:
-            m_ui.statusField->showMessage(QStringLiteral("Text is not found!"),
-                                          StatusBar::Form::Warning, 3000);
-            break;
-        case FindAndReplaceForm::kWrappedFound:
-            m_ui.statusField->showMessage(QStringLiteral("Search wrapped around."),
-                                          StatusBar::Form::Warning, 3000);
-            break;
-        case FindAndReplaceForm::kWrappedNotFound:
-            m_ui.statusField->showMessage(
-                QStringLiteral("Search wrapped around. Text is not found!"),
-                StatusBar::Form::Warning, 3000);
-            break;
-        case FindAndReplaceForm::kDocumentEmpty:
-            m_ui.statusField->showMessage(QStringLiteral("Text-editor is empty. Nothing to find!"),
-                                          StatusBar::Form::Error, 3000, m_options.beepOnErrors);
-            break;
-        case FindAndReplaceForm::kNoFindText:
-            m_ui.statusField->showMessage(QStringLiteral("Find-text is not defined!"),
-                                          StatusBar::Form::Error, 3000, m_options.beepOnErrors);
-            break;
-        default:
-            break;
-    }
-}
-
-void MainWindow::on_actionMove_line_up_triggered() {
-    m_ui.editor->moveLinesUp();
-}
-
-void MainWindow::on_actionMove_line_down_triggered() {
-    m_ui.editor->moveLinesDown();
-}
-
-void MainWindow::on_actionUppercase_code_triggered() {
-    m_ui.editor->convertCase(CodeEditor::CaseConversion::Upper);
-}
-
-void MainWindow::on_actionLowercase_triggered() {
-    m_ui.editor->convertCase(CodeEditor::CaseConversion::Lower);
-}
-
-void MainWindow::on_actionTogglecase_triggered() {
-    m_ui.editor->convertCase(CodeEditor::CaseConversion::Toggle);
-}
-
-void MainWindow::on_actionAbout_triggered() {
+void MainWindow::showAbout() {
     m_dialogs->message(
         this, QMessageBox::Information, QStringLiteral("About"),
         QStringLiteral("VALTORIS Assembler ") + QStringLiteral(VALTORIS_ASSEMBLER_VERSION) +

@@ -19,18 +19,16 @@
 
 class AssemblerHighlighter;
 class DiagnosticMarks;
+class EditorActions;
+class HighlighterMenu;
+class LivePanel;
 class FileDocument;
 class LiveAssembler;
-struct LiveResult;
 class MachineCodePane;
-class QLabel;
 class DefinitionView;
 class FindAndReplaceDialog;
 class GotoLineDialog;
 class OptionsDialog;
-class QActionGroup;
-class QLockFile;
-class ValueDisplayPopup;
 
 // The editor's window: one program at a time, the definition chosen for its folder, and the
 // assemble flows. It is the console target of the assembling engine.
@@ -41,7 +39,7 @@ public:
     enum AssemblingState { kReady = 0, kUntitled = 1, kNoDefinition = 2 };
 
     // `dialogs` answers every message box and file dialog; null gives the real ones. The
-    // highlighter menu lists `highlighterFolder`; empty means defaultHighlighterFolder().
+    // highlighter menu lists `highlighterFolder`; empty means HighlighterMenu::defaultFolder().
     explicit MainWindow(const QString& startFolder, bool startedFromSimulator = false,
                         std::unique_ptr<UserDialogs> dialogs = nullptr,
                         const QString& highlighterFolder = QString(), QWidget* parent = nullptr);
@@ -78,60 +76,37 @@ public:
     FileDocument* document() const { return m_document.get(); }
     // Why the highlighter menu is disabled; empty while it is enabled.
     QString highlighterMenuReason() const;
-
-    // The folder "syntax-highlighters" beside the executable, or the installed one.
-    static QString defaultHighlighterFolder();
-    const AssemblerHighlighter* highlighter() const { return m_highlighter.get(); }
+    const AssemblerHighlighter* highlighter() const;
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }
     GotoLineDialog* gotoLineDialog() const { return m_gotoLineDialog; }
-    LiveAssembler* liveAssembler() const { return m_live; }
-    DiagnosticMarks* diagnosticMarks() const { return m_diagnosticMarks; }
-    MachineCodePane* machineCodePane() const { return m_machineCodePane; }
+    EditorActions* editorActions() const { return m_editorActions; }
+    LiveAssembler* liveAssembler() const;
+    DiagnosticMarks* diagnosticMarks() const;
+    MachineCodePane* machineCodePane() const;
     // The status-bar note of the live run ("2 errors, 1 warning").
     QString liveNote() const;
     // The definition view, once Edit Definition or a definition link has opened it.
     DefinitionView* definitionView() const { return m_definitionView; }
     const DefinitionSource& definitionSource() const { return m_definitionSource; }
 
-public slots:
-    void on_actionNew_triggered();
-    void on_actionOpen_triggered();
-    void openRecentActionTriggered();
-    void on_actionClear_Recent_Files_triggered();
-    void on_actionSave_triggered();
-    void on_actionSave_As_triggered();
-    void on_actionAssemble_triggered();
-    void on_actionAssembleAndExit_triggered();
-    void syntaxActionTriggered();
-    void on_actionSelect_VESK_triggered();
+    // What the window's actions and buttons do.
+    void newProgram();
+    void openWithDialog();
+    void clearRecentFiles();
+    void save();
+    void saveAs();
+    void assemble();
+    void assembleAndExit();
+    void selectDefinition();
     void documentWasModified();
-    void undoStatusChanged(bool available);
-    void redoStatusChanged(bool available);
-    void copyStatusChanged(bool available);
     void fileIsDropped(const QString& path);
-    void on_actionUndo_triggered();
-    void on_actionRedo_triggered();
-    void on_actionCopy_triggered();
-    void on_actionCut_triggered();
-    void on_actionPaste_triggered();
-    void on_actionGotoLine_triggered();
-    void on_actionMove_line_up_triggered();
-    void on_actionMove_line_down_triggered();
-    void on_actionUppercase_code_triggered();
-    void on_actionLowercase_triggered();
-    void on_actionTogglecase_triggered();
-    void on_actionFindNext_triggered();
-    void on_actionFindPrevious_triggered();
-    void on_actionViewConsole_triggered();
-    void on_actionClearConsole_triggered();
-    void on_actionSaveOnAssembling_triggered();
-    void on_actionOptions_triggered();
+    void toggleConsole();
+    void toggleConsoleClearing();
+    void toggleSavingOnAssembling();
+    void openOptions();
     void optionsDialogIsAccepted();
-    void on_actionAbout_triggered();
-    void on_consoleClearButton_clicked();
-    void on_consoleHideButton_clicked();
-
-    void on_actionEditDefinition_triggered();
+    void showAbout();
+    void editDefinition();
     // Opens the definition view at the 1-based line of the file the definition's lines count in.
     void showDefinitionLine(int line);
 
@@ -159,6 +134,7 @@ private:
     bool saveCurrent();
     bool saveWithDialog();
     void openAfterDiscarding(const QString& path);
+    void openRecent(const QString& path);
     QString currentProgramFolder() const;
     void chooseDefinitionAtStart(const QString& folder);
     void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
@@ -178,27 +154,11 @@ private:
     void prepareConsole();
     void setConsoleVisible(bool visible);
     void showConsoleAfterAssembling(bool onlyWhenAlways);
-    void setFontSize(int size);
     void applyFont();
-
-    void buildHighlighterMenu();
-    // Puts a highlighter for `path` on the document in place of the previous one.
-    void useHighlighter(const QString& path);
-    void checkNoHighlighting();
-    void tryDefinitionHighlighter(const QString& definitionPath);
-    void showSearchResult(int result);
-    QAction* shippedHighlighterFor(const QString& definitionPath) const;
-    void setHighlighterMenuReason(const QString& reason);
 
     void sizeToScreen();
     void applyColorScheme();
     void connectBreakpointActions();
-
-    // Live assembling while typing (MainWindowLive.cpp).
-    void setUpLiveAssembling();
-    void showLiveResult(const std::shared_ptr<const LiveResult>& result);
-    void withdrawLiveResult();
-    void applyLiveOptions();
 
     void showCriticalBox(const QString& title, const QString& text);
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title,
@@ -208,13 +168,11 @@ private:
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<AssemblyDriver> m_driver;
     RecentFiles m_recentFiles;
-    ValueDisplayPopup* m_zoomIndicator = nullptr;
     OptionsDialog* m_optionsDialog = nullptr;
     FindAndReplaceDialog* m_findDialog = nullptr;
     GotoLineDialog* m_gotoLineDialog = nullptr;
-    QString m_highlighterFolder;
-    QActionGroup* m_highlighterGroup = nullptr;
-    std::unique_ptr<AssemblerHighlighter> m_highlighter;
+    EditorActions* m_editorActions = nullptr;
+    HighlighterMenu* m_highlighterMenu = nullptr;
     EditorOptions m_options;
     OptionsStorage m_storage;
     bool m_startedFromSimulator;
@@ -233,9 +191,5 @@ private:
     bool m_geometryRestored = false;
     bool m_shownOnce = false;
 
-    LiveAssembler* m_live = nullptr;
-    DiagnosticMarks* m_diagnosticMarks = nullptr;
-    MachineCodePane* m_machineCodePane = nullptr;
-    QAction* m_machineCodePaneAction = nullptr;
-    QLabel* m_liveNote = nullptr;
+    LivePanel* m_live = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
@@ -19,6 +20,7 @@
 #include "highlight/VeskHighlighter.h"
 #include "search/FindAndReplaceDialog.h"
 #include "search/FindAndReplaceForm.h"
+#include "search/GotoLineDialog.h"
 #include "window/MainWindow.h"
 #include "window/StatusBar.h"
 
@@ -126,6 +128,7 @@ private slots:
     void unsavedViewEditsGoWithAssembling();
     void unsavedViewEditsAreAskedAboutOnClose();
     void searchGotoAndZoomWorkOnTheDefinition();
+    void sharedActionsFollowTheWindowInUse();
     void veskHighlighterColoursDefinitions();
     void commentSignsInStringsStayString();
 };
@@ -397,8 +400,9 @@ void TestDefinitionView::searchGotoAndZoomWorkOnTheDefinition() {
     Project p(kTinyDefinition);
     p.w.action("actionEditDefinition")->trigger();
     DefinitionView* view = p.view();
+    // The view's own actions and those it shares with the main window.
     auto action = [view](const QString& text) {
-        for (QAction* candidate : view->findChildren<QAction*>()) {
+        for (QAction* candidate : view->findChildren<QAction*>() + view->actions()) {
             if (candidate->text() == text) {
                 return candidate;
             }
@@ -410,6 +414,9 @@ void TestDefinitionView::searchGotoAndZoomWorkOnTheDefinition() {
         QVERIFY2(action(text) != nullptr, text);
     }
 
+    // The shared actions work in the window in use.
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(view, &activation);
     view->findDialog()->form()->findEdit()->setText("HALT");
     action("Find Next")->trigger();
     QCOMPARE(view->editor()->textCursor().selectedText(), QStringLiteral("HALT"));
@@ -423,8 +430,37 @@ void TestDefinitionView::searchGotoAndZoomWorkOnTheDefinition() {
     QCOMPARE(view->editor()->font().pointSize(), 10);
 
     // Zooming the main window carries over, so that both windows read alike.
+    QApplication::sendEvent(p.w.window.get(), &activation);
     p.w.action("actionIncreaseFont")->trigger();
     QCOMPARE(view->editor()->font().pointSize(), p.w.editor()->font().pointSize());
+}
+
+void TestDefinitionView::sharedActionsFollowTheWindowInUse() {
+    Project p(kTinyDefinition);
+    p.w.action("actionEditDefinition")->trigger();
+    DefinitionView* view = p.view();
+    const auto use = [](QWidget* window) {
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activation);
+    };
+    QAction* undo = p.w.action("actionUndo");
+    use(view);
+    QTextCursor(view->editor()->document()).insertText("// note\n");
+    QVERIFY(undo->isEnabled());
+    use(p.w.window.get());
+    QVERIFY(!undo->isEnabled());  // the program has no edit to undo
+    use(view);
+    undo->trigger();
+    QVERIFY(!view->editor()->toPlainText().startsWith("// note"));
+
+    // Searching reports in the words of the main window, in the window searched.
+    view->findDialog()->form()->findEdit()->setText("NOSUCH");
+    p.w.action("actionFindNext")->trigger();
+    QCOMPARE(view->statusBar()->currentMessage(),
+             QStringLiteral("Search wrapped around. Text is not found!"));
+    p.w.action("actionGotoLine")->trigger();
+    QVERIFY(view->findChild<GotoLineDialog*>()->isVisible());
+    QVERIFY(!p.w->gotoLineDialog()->isVisible());
 }
 
 void TestDefinitionView::veskHighlighterColoursDefinitions() {

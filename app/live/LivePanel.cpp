@@ -1,5 +1,5 @@
-// The main window's share of live assembling: the worker, the marks in the text, the
-// machine-code pane beside the editor with its View menu entry, and the status-bar note.
+#include "live/LivePanel.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
@@ -10,7 +10,8 @@
 #include "live/DiagnosticMarks.h"
 #include "live/LiveAssembler.h"
 #include "live/MachineCodePane.h"
-#include "window/MainWindow.h"
+#include "options/OptionsStorage.h"
+#include "window/MainWindowUi.h"
 #include "window/StatusBar.h"
 
 namespace {
@@ -28,39 +29,41 @@ QMenu* viewMenu(MainWindowUi& ui) {
 
 }  // namespace
 
-void MainWindow::setUpLiveAssembling() {
-    CodeEditor* editor = m_ui.editor;
-    m_options.liveAssembling = m_storage.liveAssembling();
-    m_options.machineCodePane = m_storage.machineCodePane();
+LivePanel::LivePanel(MainWindowUi& ui, EditorOptions& options, const OptionsStorage& storage,
+                     QObject* parent)
+    : QObject(parent), m_options(options) {
+    CodeEditor* editor = ui.editor;
+    m_options.liveAssembling = storage.liveAssembling();
+    m_options.machineCodePane = storage.machineCodePane();
 
     // The pane stands right of the editor, in one row with it.
-    auto* row = new QWidget(m_ui.editorArea);
+    auto* row = new QWidget(ui.editorArea);
     row->setObjectName(QStringLiteral("editorRow"));
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
-    delete m_ui.editorArea->layout()->replaceWidget(editor, row);
+    delete ui.editorArea->layout()->replaceWidget(editor, row);
     rowLayout->addWidget(editor, 1);
     m_machineCodePane = new MachineCodePane(editor, row);
     rowLayout->addWidget(m_machineCodePane);
     m_machineCodePane->setVisible(m_options.machineCodePane);
 
-    m_machineCodePaneAction = new QAction(QStringLiteral("Machine Code Pane"), this);
+    m_machineCodePaneAction = new QAction(QStringLiteral("Machine Code Pane"), ui.menuBar);
     m_machineCodePaneAction->setObjectName(QStringLiteral("actionMachineCodePane"));
     m_machineCodePaneAction->setToolTip(
         QStringLiteral("Show or hide the address and machine code of each line beside the "
                        "editor"));
     m_machineCodePaneAction->setCheckable(true);
     m_machineCodePaneAction->setChecked(m_options.machineCodePane);
-    viewMenu(m_ui)->addAction(m_machineCodePaneAction);
+    viewMenu(ui)->addAction(m_machineCodePaneAction);
     connect(m_machineCodePaneAction, &QAction::toggled, this, [this](bool shown) {
         m_options.machineCodePane = shown;
         m_machineCodePane->setVisible(shown);
     });
 
-    m_liveNote = new QLabel(m_ui.statusField);
+    m_liveNote = new QLabel(ui.statusField);
     m_liveNote->setObjectName(QStringLiteral("liveDiagnosticsNote"));
-    if (auto* statusLayout = qobject_cast<QBoxLayout*>(m_ui.statusField->layout())) {
+    if (auto* statusLayout = qobject_cast<QBoxLayout*>(ui.statusField->layout())) {
         statusLayout->addStretch(1);
         statusLayout->addWidget(m_liveNote);
     }
@@ -68,15 +71,15 @@ void MainWindow::setUpLiveAssembling() {
     m_diagnosticMarks = new DiagnosticMarks(editor);
     m_live = new LiveAssembler(editor->document(), this);
     m_live->setEnabled(m_options.liveAssembling);
-    connect(m_live, &LiveAssembler::resultReady, this, &MainWindow::showLiveResult);
-    connect(m_live, &LiveAssembler::withdrawn, this, &MainWindow::withdrawLiveResult);
+    connect(m_live, &LiveAssembler::resultReady, this, &LivePanel::showResult);
+    connect(m_live, &LiveAssembler::withdrawn, this, &LivePanel::withdrawResult);
 }
 
-void MainWindow::applyLiveOptions() {
+void LivePanel::applyOptions() {
     m_live->setEnabled(m_options.liveAssembling);
 }
 
-void MainWindow::showLiveResult(const std::shared_ptr<const LiveResult>& result) {
+void LivePanel::showResult(const std::shared_ptr<const LiveResult>& result) {
     m_diagnosticMarks->show(result->diagnostics);
     m_machineCodePane->showResult(result);
     m_liveNote->setText(m_diagnosticMarks->summary());
@@ -89,12 +92,12 @@ void MainWindow::showLiveResult(const std::shared_ptr<const LiveResult>& result)
                                         .arg(DiagnosticMarks::colourOf(worst).name()));
 }
 
-void MainWindow::withdrawLiveResult() {
+void LivePanel::withdrawResult() {
     m_diagnosticMarks->clear();
     m_machineCodePane->clear();
     m_liveNote->clear();
 }
 
-QString MainWindow::liveNote() const {
+QString LivePanel::note() const {
     return m_liveNote->text();
 }
