@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -75,9 +75,10 @@ DefinitionView::~DefinitionView() {
 
 void DefinitionView::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("Save"), this, [this] { save(); }, QKeySequence::Save);
-    file->addAction(QStringLiteral("Close"), this, [this] { close(); },
-                    QKeySequence(QStringLiteral("Ctrl+W")));
+    file->addAction(
+        QStringLiteral("Save"), this, [this] { save(); }, QKeySequence::Save);
+    file->addAction(
+        QStringLiteral("Close"), this, [this] { close(); }, QKeySequence(QStringLiteral("Ctrl+W")));
     // Editing, search and zoom are the main window's actions, working on this editor while
     // this window is the one in use.
     const auto addAll = [](QMenu* menu, const QList<QAction*>& actions) {

@@ -60,25 +60,34 @@ EditorActions::EditorActions(const Actions& actions, std::function<bool()> beepO
 }
 
 QList<QAction*> EditorActions::editMenu() const {
-    return {m_actions.undo,       m_actions.redo,         nullptr,
-            m_actions.cut,        m_actions.copy,         m_actions.paste,
-            nullptr,              m_actions.moveLineUp,   m_actions.moveLineDown,
-            m_actions.uppercase,  m_actions.lowercase,    m_actions.togglecase,
-            nullptr,              m_actions.zoomIn,       m_actions.zoomOut,
+    return {m_actions.undo,
+            m_actions.redo,
+            nullptr,
+            m_actions.cut,
+            m_actions.copy,
+            m_actions.paste,
+            nullptr,
+            m_actions.moveLineUp,
+            m_actions.moveLineDown,
+            m_actions.uppercase,
+            m_actions.lowercase,
+            m_actions.togglecase,
+            nullptr,
+            m_actions.zoomIn,
+            m_actions.zoomOut,
             m_actions.zoomReset};
 }
 
 QList<QAction*> EditorActions::searchMenu() const {
     return {m_actions.find, m_actions.findNext, m_actions.findPrevious, m_actions.replace,
-            nullptr, m_actions.gotoLine};
+            nullptr,        m_actions.gotoLine};
 }
 
 void EditorActions::add(QWidget* window, const Editor& editor) {
     const int index = static_cast<int>(m_editors.size());
     m_editors.push_back(editor);
-    for (QWidget* widget :
-         {window, static_cast<QWidget*>(editor.findDialog),
-          static_cast<QWidget*>(editor.gotoLineDialog)}) {
+    for (QWidget* widget : {window, static_cast<QWidget*>(editor.findDialog),
+                            static_cast<QWidget*>(editor.gotoLineDialog)}) {
         m_windows.emplace_back(widget, index);
         widget->installEventFilter(this);
     }
@@ -108,8 +117,9 @@ void EditorActions::add(QWidget* window, const Editor& editor) {
 }
 
 void EditorActions::setCurrent(const CodeEditor* editor) {
-    const auto found = std::find_if(m_editors.begin(), m_editors.end(),
-                                    [editor](const Editor& entry) { return entry.editor == editor; });
+    const auto found =
+        std::find_if(m_editors.begin(), m_editors.end(),
+                     [editor](const Editor& entry) { return entry.editor == editor; });
     const int index = found == m_editors.end() || editor == nullptr
                           ? -1
                           : static_cast<int>(found - m_editors.begin());
@@ -189,8 +199,8 @@ void EditorActions::showSearchResult(int result) {
     // The search step has already beeped when it found nothing; only the refusals beep here.
     switch (result) {
         case FindAndReplaceForm::kNotFound:
-            editor->showStatus(QStringLiteral("Text is not found!"), StatusBar::Form::Warning,
-                               3000, false);
+            editor->showStatus(QStringLiteral("Text is not found!"), StatusBar::Form::Warning, 3000,
+                               false);
             break;
         case FindAndReplaceForm::kWrappedFound:
             editor->showStatus(QStringLiteral("Search wrapped around."), StatusBar::Form::Warning,
@@ -205,8 +215,8 @@ void EditorActions::showSearchResult(int result) {
                                StatusBar::Form::Error, 3000, m_beepOnErrors());
             break;
         case FindAndReplaceForm::kNoFindText:
-            editor->showStatus(QStringLiteral("Find-text is not defined!"),
-                               StatusBar::Form::Error, 3000, m_beepOnErrors());
+            editor->showStatus(QStringLiteral("Find-text is not defined!"), StatusBar::Form::Error,
+                               3000, m_beepOnErrors());
             break;
         default:
             break;

@@ -21,9 +21,8 @@ const QString kHighlightingOff = QStringLiteral("Syntax highlighting is turned o
 
 }  // namespace
 
-HighlighterMenu::HighlighterMenu(QMenu* menu, QTextDocument* document, QString folder,
-                                 int* index, StatusBar* status,
-                                 std::function<bool()> beepOnWarnings,
+HighlighterMenu::HighlighterMenu(QMenu* menu, QTextDocument* document, QString folder, int* index,
+                                 StatusBar* status, std::function<bool()> beepOnWarnings,
                                  std::function<void(const QString&)> warn, QObject* parent)
     : QObject(parent),
       m_menu(menu),
@@ -110,7 +109,7 @@ void HighlighterMenu::build() {
         m_warn(QStringLiteral("Syntax highlighter files not exist!"));
         menu->setEnabled(false);
         setReason(QStringLiteral("No highlighter files (*.xml) in ") +
-                                 QDir::toNativeSeparators(m_folder));
+                  QDir::toNativeSeparators(m_folder));
         *m_index = -1;
         return;
     }
@@ -127,15 +126,15 @@ void HighlighterMenu::build() {
     useHighlighter(path);
     if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
         m_status->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                      m_beepOnWarnings());
+                              m_beepOnWarnings());
         checkNoHighlighting();
         *m_index = 0;
     } else if (path.isEmpty()) {
         m_status->showMessage(kHighlightingOff, StatusBar::Form::Note, 3000);
     } else {
         m_status->showMessage(QStringLiteral("Syntax highlighting for ") + chosen->text() +
-                                          QStringLiteral(" is activated"),
-                                      StatusBar::Form::Note, 3000);
+                                  QStringLiteral(" is activated"),
+                              StatusBar::Form::Note, 3000);
     }
 }
 
@@ -157,7 +156,7 @@ void HighlighterMenu::choose(QAction* action) {
     useHighlighter(path);
     if (m_highlighter->loadState() == AssemblerHighlighter::kUnusable) {
         m_status->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                      m_beepOnWarnings());
+                              m_beepOnWarnings());
         checkNoHighlighting();
         *m_index = 0;
         return;
@@ -206,12 +205,12 @@ void HighlighterMenu::tryDefinitionHighlighter(const QString& definitionPath,
     QMenu* menu = m_menu;
     if (m_highlighter->loadState() == AssemblerHighlighter::kLoaded) {
         m_status->showMessage(QStringLiteral("Syntax highlighting activated"),
-                                      StatusBar::Form::Plain, 3000);
+                              StatusBar::Form::Plain, 3000);
         if (*m_index != -1) {
             menu->setEnabled(false);
             setReason(QStringLiteral("The loaded definition brings its own "
-                                                    "colouring: ") +
-                                     QFileInfo(path).fileName());
+                                     "colouring: ") +
+                      QFileInfo(path).fileName());
             checkNoHighlighting();
             *m_index = -2;
         }
@@ -226,14 +225,13 @@ void HighlighterMenu::tryDefinitionHighlighter(const QString& definitionPath,
             setReason(QString());
             shipped->setChecked(true);
             *m_index = menu->actions().indexOf(shipped);
-            m_status->showMessage(QStringLiteral("Syntax highlighting for ") +
-                                              shipped->text() + QStringLiteral(" is activated"),
-                                          StatusBar::Form::Note, 3000);
+            m_status->showMessage(QStringLiteral("Syntax highlighting for ") + shipped->text() +
+                                      QStringLiteral(" is activated"),
+                                  StatusBar::Form::Note, 3000);
             return;
         }
     }
-    m_status->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000,
-                                  m_beepOnWarnings());
+    m_status->showMessage(kHighlighterUnusable, StatusBar::Form::Warning, 4000, m_beepOnWarnings());
     if (*m_index != -1) {
         menu->setEnabled(true);
         setReason(QString());
@@ -268,4 +266,3 @@ QString HighlighterMenu::reason() const {
     const QAction* menuAction = m_menu->menuAction();
     return menuAction->isEnabled() ? QString() : menuAction->statusTip();
 }
-

@@ -23,26 +23,29 @@
 
 #include "console/CompileOutput.h"
 #include "console/DefinitionLinks.h"
+#include "definition/DefinitionChooser.h"
 #include "definition/DefinitionView.h"
 #include "dialogs/UserDialogs.h"
 #include "document/FileDocument.h"
 #include "document/ProgramFile.h"
 #include "driver/AssemblyDriver.h"
 #include "editor/CodeEditor.h"
+#include "editor/EditorActions.h"
 #include "editor/EditorTitleBar.h"
 #include "editor/SelectionsHandler.h"
 #include "editor/ValueDisplayPopup.h"
-#include "editor/EditorActions.h"
 #include "highlight/AssemblerHighlighter.h"
 #include "highlight/HighlighterMenu.h"
-#include "live/LivePanel.h"
 #include "live/LiveAssembler.h"
+#include "live/LivePanel.h"
+#include "options/OptionsBinding.h"
 #include "options/OptionsDialog.h"
 #include "search/FindAndReplaceDialog.h"
 #include "search/FindAndReplaceForm.h"
 #include "search/GotoLineDialog.h"
 #include "style/AppIcons.h"
 #include "style/Theme.h"
+#include "window/RecentFilesMenu.h"
 #include "window/StatusBar.h"
 
 namespace {
@@ -58,27 +61,6 @@ QString canonicalFolderOf(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalPath();
     return canonical.isEmpty() ? info.absolutePath() : canonical;
-}
-
-QString canonicalFolder(const QString& folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
-}
-
-struct DefinitionFiles {
-    int count = 0;  // 0, 1, or 2 for "more than one"
-    QString path;
-};
-
-DefinitionFiles countDefinitionFiles(const QString& folder) {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {QStringLiteral("*.vsk"), QStringLiteral("*.assembler")}, QDir::Files, QDir::Name);
-    DefinitionFiles result;
-    result.count = std::min(2, static_cast<int>(entries.size()));
-    if (result.count == 1) {
-        result.path = entries.constFirst().absoluteFilePath();
-    }
-    return result;
 }
 
 // The executable's folder in the engine's path form.
@@ -120,19 +102,32 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
         {m_ui.actionUndo, m_ui.actionRedo, m_ui.actionCut, m_ui.actionCopy, m_ui.actionPaste,
          m_ui.actionMove_line_up, m_ui.actionMove_line_down, m_ui.actionUppercase_code,
          m_ui.actionLowercase, m_ui.actionTogglecase, m_ui.actionFind, m_ui.actionReplace,
-         m_ui.actionFindNext, m_ui.actionFindPrevious, m_ui.actionGotoLine,
-         m_ui.actionIncreaseFont, m_ui.actionDecreaseFont, m_ui.actionResetSizeFont},
+         m_ui.actionFindNext, m_ui.actionFindPrevious, m_ui.actionGotoLine, m_ui.actionIncreaseFont,
+         m_ui.actionDecreaseFont, m_ui.actionResetSizeFont},
         [this] { return m_options.beepOnErrors; }, this);
-    m_editorActions->add(this, {m_ui.editor, m_findDialog, m_gotoLineDialog, zoomIndicator,
-                                [this] { return m_options.fontSize; },
-                                [this](int size) {
-                                    m_options.fontSize = size;
-                                    applyFont();
-                                },
-                                [this](const QString& text, StatusBar::Form form, int timeout,
-                                       bool beep) {
-                                    m_ui.statusField->showMessage(text, form, timeout, beep);
-                                }});
+    m_editorActions->add(
+        this, {m_ui.editor, m_findDialog, m_gotoLineDialog, zoomIndicator,
+               [this] { return m_options.fontSize; },
+               [this](int size) {
+                   m_options.fontSize = size;
+                   m_optionsBinding->applyFont();
+               },
+               [this](const QString& text, StatusBar::Form form, int timeout, bool beep) {
+                   m_ui.statusField->showMessage(text, form, timeout, beep);
+               }});
+    m_definitionChooser = new DefinitionChooser(
+        *m_dialogs, this, [this](const QString& text) { showWarningBox(text); },
+        [this](const QString& path) { loadDefinitionFile(path); },
+        [this] { return m_driver->hasDefinition(); });
+    m_recentFiles =
+        new RecentFilesMenu(m_ui.menuOpen_recent, m_ui.actionClear_Recent_Files, *m_dialogs, this);
+    connect(m_recentFiles, &RecentFilesMenu::openRequested, this, &MainWindow::openAfterDiscarding);
+    m_optionsBinding = new OptionsBinding(m_ui, this, m_options, m_storage, *m_recentFiles);
+    m_optionsBinding->setFontFollower([this](const QFont& font) {
+        if (m_definitionView != nullptr) {
+            m_definitionView->setEditorFont(font);
+        }
+    });
     m_highlighterMenu = new HighlighterMenu(
         m_ui.menuSyntax_highlighting, m_ui.editor->document(), highlighterFolder,
         &m_options.highlighterIndex, m_ui.statusField, [this] { return m_options.beepOnWarnings; },
@@ -147,7 +142,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
         std::make_unique<FileDocument>(m_ui.editor, *m_dialogs, this, traits,
                                        [this](const QString& text) { showWarningBox(text); });
     connectSignals();
-    readOptions();
+    m_geometryRestored = m_optionsBinding->read();
     m_live = new LivePanel(m_ui, m_options, m_storage, this);
     m_highlighterMenu->build();
     setAssemblingState(kNoDefinition);
@@ -174,15 +169,11 @@ void MainWindow::connectSignals() {
     const std::pair<QAction*, void (MainWindow::*)()> actions[] = {
         {m_ui.actionNew, &MainWindow::newProgram},
         {m_ui.actionOpen, &MainWindow::openWithDialog},
-        {m_ui.actionClear_Recent_Files, &MainWindow::clearRecentFiles},
         {m_ui.actionSave, &MainWindow::save},
         {m_ui.actionSave_As, &MainWindow::saveAs},
         {m_ui.actionAssemble, &MainWindow::assemble},
         {m_ui.actionAssembleAndExit, &MainWindow::assembleAndExit},
         {m_ui.actionSelect_VESK, &MainWindow::selectDefinition},
-        {m_ui.actionViewConsole, &MainWindow::toggleConsole},
-        {m_ui.actionClearConsole, &MainWindow::toggleConsoleClearing},
-        {m_ui.actionSaveOnAssembling, &MainWindow::toggleSavingOnAssembling},
         {m_ui.actionOptions, &MainWindow::openOptions},
         {m_ui.actionAbout, &MainWindow::showAbout},
         {m_ui.actionEditDefinition, &MainWindow::editDefinition},
@@ -262,8 +253,6 @@ void MainWindow::connectBreakpointActions() {
     });
 }
 
-// ---- Console target ----
-
 void MainWindow::append(int line, const std::string& text) {
     const QString piece = QString::fromUtf8(text.data(), int(text.size()));
     if (line == 0) {
@@ -277,85 +266,14 @@ std::vector<Breakpoint> MainWindow::breakpoints() {
     return m_ui.editor->breakpointEntries();
 }
 
-// ---- Options ----
-
-void MainWindow::readOptions() {
-    m_options.consoleVisible = m_storage.consoleVisibility();
-    m_ui.actionViewConsole->setChecked(m_options.consoleVisible);
-    setConsoleVisible(m_options.consoleVisible);
-    m_options.autoShowConsole = m_storage.autoShowConsole();
-    m_options.autoClearConsole = m_storage.autoClearConsole();
-    m_ui.actionClearConsole->setChecked(m_options.autoClearConsole);
-    m_options.autoSaveOnAssembling = m_storage.autoSaveOnAssembling();
-    m_ui.actionSaveOnAssembling->setChecked(m_options.autoSaveOnAssembling);
-    m_options.tabSize = m_storage.tabSize();
-    m_ui.editor->setTabSize(m_options.tabSize);
-    m_options.beepOnWarnings = m_storage.beepOnWarnings();
-    m_options.beepOnErrors = m_storage.beepOnErrors();
-
-    const QByteArray geometry = m_storage.mainWindowGeometry();
-    if (!geometry.isEmpty()) {
-        m_geometryRestored = restoreGeometry(geometry);
-    }
-    const QByteArray state = m_storage.mainWindowState();
-    if (!state.isEmpty()) {
-        restoreState(state);
-    }
-    const QByteArray splitter = m_storage.splitterState();
-    if (!splitter.isEmpty()) {
-        m_ui.splitter->restoreState(splitter);
-    }
-
-    m_options.highlighterIndex = m_storage.highlighterIndex();
-    m_recentFiles.setPaths(m_storage.recentFilesList());
-    rebuildRecentMenu();
-
-    m_options.fontSize = m_storage.fontSize();
-    m_options.fontFamily = m_storage.fontName();
-    applyFont();
-    m_options.colorScheme = m_storage.colorScheme();
-    applyColorScheme();
-}
-
-void MainWindow::applyColorScheme() {
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        Theme::apply(*application, static_cast<Theme::Scheme>(m_options.colorScheme));
-    }
-    // The console keeps the colours its text was written in; the gutter repaints itself.
-    m_ui.editor->viewport()->update();
-}
-
-void MainWindow::writeOptions() {
-    m_storage.setConsoleVisibility(m_options.consoleVisible);
-    m_storage.setAutoShowConsole(m_options.autoShowConsole);
-    m_storage.setAutoClearConsole(m_options.autoClearConsole);
-    m_storage.setAutoSaveOnAssembling(m_options.autoSaveOnAssembling);
-    m_storage.setTabSize(m_options.tabSize);
-    m_storage.setBeepOnWarnings(m_options.beepOnWarnings);
-    m_storage.setBeepOnErrors(m_options.beepOnErrors);
-    m_storage.setMainWindowGeometry(saveGeometry());
-    m_storage.setMainWindowState(saveState());
-    m_storage.setSplitterState(m_ui.splitter->saveState());
-    m_storage.setHighlighterIndex(m_options.highlighterIndex);
-    m_storage.setRecentFilesList(m_recentFiles.paths());
-    m_storage.setFontSize(m_options.fontSize);
-    m_storage.setFontName(m_options.fontFamily);
-    m_storage.setColorScheme(m_options.colorScheme);
-    m_storage.setLiveAssembling(m_options.liveAssembling);
-    m_storage.setMachineCodePane(m_options.machineCodePane);
-    m_storage.sync();
-}
-
 void MainWindow::changeWorkingFolder(const QString& folder) {
     if (folder == m_definitionFolder) {
         return;
     }
-    writeOptions();
+    m_optionsBinding->write();
     m_storage.open(folder);
     m_definitionFolder = folder;
 }
-
-// ---- Title, state, recent files ----
 
 void MainWindow::setAssemblingState(int state) {
     m_assemblingState = state;
@@ -401,58 +319,6 @@ void MainWindow::becomeUntitled() {
     updateTitle();
 }
 
-void MainWindow::rebuildRecentMenu() {
-    // Deferred deletion: the menu is rebuilt from inside the triggered signal of one of its
-    // own entries.
-    for (QAction* old : m_ui.menuOpen_recent->actions()) {
-        m_ui.menuOpen_recent->removeAction(old);
-        old->deleteLater();
-    }
-    for (const QString& path : m_recentFiles.paths()) {
-        QAction* action = m_ui.menuOpen_recent->addAction(path);
-        action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { openRecent(path); });
-    }
-    const bool any = !m_recentFiles.isEmpty();
-    m_ui.menuOpen_recent->setEnabled(any);
-    m_ui.actionClear_Recent_Files->setEnabled(any);
-}
-
-void MainWindow::addToRecentFiles(const QString& path) {
-    m_recentFiles.add(path);
-    rebuildRecentMenu();
-}
-
-void MainWindow::openRecent(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        const auto answer = ask(
-            QMessageBox::Warning, QStringLiteral("File open failed!"),
-            QStringLiteral("The file selected from recent list does not exist!\nMaybe it was "
-                           "deleted, or USB-disk is not connected to computer.\n\nDo you want to "
-                           "remove the file from the recent list?"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) {
-            m_recentFiles.remove(path);
-            rebuildRecentMenu();
-        }
-        return;
-    }
-    openAfterDiscarding(path);
-}
-
-void MainWindow::clearRecentFiles() {
-    const auto answer =
-        ask(QMessageBox::Warning, kWarningTitle,
-            QStringLiteral("The list of recently used files will be deleted!\n\nAre you sure?"),
-            QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer == QMessageBox::Ok) {
-        m_recentFiles.clear();
-        rebuildRecentMenu();
-    }
-}
-
-// ---- Message boxes ----
-
 void MainWindow::showWarningBox(const QString& text) {
     if (m_options.beepOnWarnings) {
         QApplication::beep();
@@ -470,8 +336,6 @@ QMessageBox::StandardButton MainWindow::ask(QMessageBox::Icon icon, const QStrin
     return m_dialogs->message(this, icon, title, text, buttons);
 }
 
-// ---- Start-up ----
-
 void MainWindow::openFileArgument(const QString& argument) {
     const QString path = QFileInfo(argument).absoluteFilePath();
     if (isDefinitionPath(path)) {
@@ -482,7 +346,7 @@ void MainWindow::openFileArgument(const QString& argument) {
             const QString folder = canonicalFolderOf(path);
             m_lastProgramFolder = folder;
             changeWorkingFolder(folder);
-            chooseDefinitionAtStart(folder);
+            m_definitionChooser->atStart(folder);
         }
     } else {
         showWarningBox(
@@ -496,8 +360,6 @@ void MainWindow::startEditing() {
     updateTitle();
     m_ui.editor->setFocus();
 }
-
-// ---- Program files ----
 
 QString MainWindow::highlighterMenuReason() const {
     return m_highlighterMenu->reason();
@@ -521,6 +383,10 @@ MachineCodePane* MainWindow::machineCodePane() const {
 
 QString MainWindow::liveNote() const {
     return m_live->note();
+}
+
+const QStringList& MainWindow::recentFiles() const {
+    return m_recentFiles->paths();
 }
 
 const QString& MainWindow::programPath() const {
@@ -574,7 +440,7 @@ bool MainWindow::openProgram(const QString& path) {
         m_ui.statusField->showMessage(QStringLiteral("File is loaded."), StatusBar::Form::Plain,
                                       3000);
     }
-    addToRecentFiles(path);
+    m_recentFiles->add(path);
     editor->document()->setModified(false);
     setWindowModified(false);
     documentWasModified();
@@ -594,7 +460,7 @@ bool MainWindow::saveProgram(const QString& path) {
         return false;
     }
     m_ui.statusField->showMessage(QStringLiteral("File saved"), StatusBar::Form::Plain, 3000);
-    addToRecentFiles(path);
+    m_recentFiles->add(path);
     setWindowModified(false);
     documentWasModified();
     if (m_driver->hasDefinition()) {
@@ -603,7 +469,7 @@ bool MainWindow::saveProgram(const QString& path) {
     updateTitle();
     if (pathChanged) {
         m_lastProgramFolder = canonicalFolderOf(path);
-        chooseDefinitionForNewFolder(previousFolder, m_lastProgramFolder);
+        m_definitionChooser->forNewFolder(previousFolder, m_lastProgramFolder);
     }
     return true;
 }
@@ -656,7 +522,7 @@ void MainWindow::openAfterDiscarding(const QString& path) {
     }
     const QString previousFolder = currentProgramFolder();
     if (openProgram(path)) {
-        chooseDefinitionForNewFolder(previousFolder, canonicalFolderOf(path));
+        m_definitionChooser->forNewFolder(previousFolder, canonicalFolderOf(path));
     }
 }
 
@@ -685,7 +551,7 @@ void MainWindow::openWithDialog() {
     }
     const QString previousFolder = currentProgramFolder();
     if (openProgram(path)) {
-        chooseDefinitionForNewFolder(previousFolder, canonicalFolderOf(path));
+        m_definitionChooser->forNewFolder(previousFolder, canonicalFolderOf(path));
     }
 }
 
@@ -710,7 +576,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    writeOptions();
+    m_optionsBinding->write();
     m_document->close();
     if (m_definitionView != nullptr) {
         m_definitionView->hide();
@@ -749,8 +615,6 @@ void MainWindow::changeEvent(QEvent* event) {
         m_document->checkOnDisk();
     }
 }
-
-// ---- Definitions ----
 
 int MainWindow::callDriver(const std::function<int()>& call) {
     try {
@@ -798,7 +662,8 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
 DefinitionView* MainWindow::openedDefinitionView() {
     if (m_definitionView == nullptr) {
         m_definitionView = new DefinitionView(
-            *m_dialogs, *m_editorActions, m_highlighterMenu->folder() + QStringLiteral("/definitions/vesk.xml"), this);
+            *m_dialogs, *m_editorActions,
+            m_highlighterMenu->folder() + QStringLiteral("/definitions/vesk.xml"), this);
         m_definitionView->setEditorFont(m_ui.editor->font());
         // The view's Ctrl+R assembles the program as well.
         m_definitionView->addAction(m_ui.actionAssemble);
@@ -842,72 +707,9 @@ bool MainWindow::refreshDefinition() {
     return loadPreparedDefinition(m_definitionSource.path());
 }
 
-void MainWindow::openDefinitionDialog(const QString& folder) {
-    const QString path =
-        m_dialogs->openFileName(this, QStringLiteral("Select Assembler-definition file"), folder,
-                                QStringLiteral("Assembler-definition files( *.assembler)"));
-    if (!path.isEmpty()) {
-        loadDefinitionFile(path);
-    }
-}
-
 void MainWindow::selectDefinition() {
-    openDefinitionDialog(m_definitionFolder);
+    m_definitionChooser->withDialog(m_definitionFolder);
 }
-
-void MainWindow::chooseDefinitionAtStart(const QString& folder) {
-    const DefinitionFiles found = countDefinitionFiles(folder);
-    if (found.count == 2) {
-        const auto answer =
-            ask(QMessageBox::Warning, kWarningTitle,
-                QStringLiteral("There are multiple *.assembler-files in "
-                               "directory:\n") +
-                    folder + QStringLiteral("\n\nSelect one of *.assembler-files manually?"),
-                QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer == QMessageBox::Ok) {
-            openDefinitionDialog(folder);
-        }
-    } else if (found.count == 1) {
-        loadDefinitionFile(found.path);
-    } else {
-        showWarningBox(QStringLiteral("There are no *.assembler-files in folder:\n") + folder +
-                       QStringLiteral("\n\nSelect *.assembler-file manually."));
-    }
-}
-
-void MainWindow::chooseDefinitionForNewFolder(const QString& previousFolder,
-                                              const QString& folder) {
-    if (canonicalFolder(folder) == canonicalFolder(previousFolder)) {
-        return;
-    }
-    const DefinitionFiles found = countDefinitionFiles(folder);
-    const QString intro = QStringLiteral("Your new folder with assembly program is:\n") + folder;
-    if (found.count == 1) {
-        if (!m_driver->hasDefinition()) {
-            loadDefinitionFile(found.path);
-            return;
-        }
-        const auto answer = ask(QMessageBox::Question, QStringLiteral("Read *.assembler-file?"),
-                                intro + QStringLiteral("\nIt contains one *.assembler-file:\n") +
-                                    QFileInfo(found.path).fileName() +
-                                    QStringLiteral("\n\nRead *.assembler-file automatically?"),
-                                QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer == QMessageBox::Ok) {
-            loadDefinitionFile(found.path);
-        }
-    } else if (found.count == 2) {
-        const auto answer =
-            ask(QMessageBox::Question, QStringLiteral("Select *.assembler-file!"),
-                intro + QStringLiteral("\nIt contains several *.assembler-files.") +
-                    QStringLiteral("\n\nDo you want to select one of the *.assembler-files?"),
-                QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer == QMessageBox::Ok) {
-            openDefinitionDialog(folder);
-        }
-    }
-}
-
-// ---- Assembling ----
 
 void MainWindow::prepareConsole() {
     m_ui.compileOutput->prepare(m_options.autoClearConsole);
@@ -957,7 +759,7 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
                                       StatusBar::Form::Note, 4000);
         m_lastAssemblingSuccess = true;
         m_lastMachineCodeEmpty = false;
-        showConsoleAfterAssembling(true);
+        m_optionsBinding->showConsoleAfterAssembling(true);
         if (andExit) {
             close();
         }
@@ -969,7 +771,7 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
             StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
         m_lastAssemblingSuccess = true;
         m_lastMachineCodeEmpty = true;
-        showConsoleAfterAssembling(false);
+        m_optionsBinding->showConsoleAfterAssembling(false);
     } else {
         m_ui.statusField->showMessage(andExit
                                           ? QStringLiteral("Assembling failed, Exit is canceled")
@@ -977,7 +779,7 @@ int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
                                       StatusBar::Form::Error, 4000, m_options.beepOnErrors);
         m_lastAssemblingSuccess = false;
         m_lastMachineCodeEmpty = false;
-        showConsoleAfterAssembling(false);
+        m_optionsBinding->showConsoleAfterAssembling(false);
     }
     return result;
 }
@@ -1017,77 +819,14 @@ void MainWindow::exportMachineCode() {
                                   StatusBar::Form::Note, 4000);
 }
 
-void MainWindow::showConsoleAfterAssembling(bool onlyWhenAlways) {
-    if (m_options.consoleVisible) {
-        return;
-    }
-    const bool show =
-        onlyWhenAlways ? m_options.autoShowConsole == 1 : m_options.autoShowConsole != 2;
-    if (show) {
-        m_options.consoleVisible = true;
-        m_ui.actionViewConsole->setChecked(true);
-        setConsoleVisible(true);
-    }
-}
-
-// ---- Console, options, zoom ----
-
-void MainWindow::setConsoleVisible(bool visible) {
-    m_ui.consoleArea->setVisible(visible);
-}
-
-void MainWindow::toggleConsole() {
-    m_options.consoleVisible = m_ui.actionViewConsole->isChecked();
-    setConsoleVisible(m_options.consoleVisible);
-    m_ui.statusField->showMessage(m_options.consoleVisible ? QStringLiteral("Console is shown")
-                                                           : QStringLiteral("Console is hidden"),
-                                  StatusBar::Form::Note, 3000);
-    m_ui.editor->setFocus();
-}
-
-void MainWindow::toggleConsoleClearing() {
-    m_options.autoClearConsole = m_ui.actionClearConsole->isChecked();
-    m_ui.statusField->showMessage(m_options.autoClearConsole
-                                      ? QStringLiteral("Automatic clearing of Console is enabled")
-                                      : QStringLiteral("Automatic clearing of Console is disabled"),
-                                  StatusBar::Form::Note, 3000);
-}
-
-void MainWindow::toggleSavingOnAssembling() {
-    m_options.autoSaveOnAssembling = m_ui.actionSaveOnAssembling->isChecked();
-    m_ui.statusField->showMessage(
-        m_options.autoSaveOnAssembling
-            ? QStringLiteral("Automatic saving of changes before assembling is enabled")
-            : QStringLiteral("Automatic saving of changes before assembling is disabled"),
-        StatusBar::Form::Note, 3000);
+void MainWindow::optionsDialogIsAccepted() {
+    m_optionsBinding->applyAccepted();
+    m_live->applyOptions();
 }
 
 void MainWindow::openOptions() {
     m_optionsDialog->loadValues();
     m_optionsDialog->open();
-}
-
-void MainWindow::optionsDialogIsAccepted() {
-    m_ui.actionViewConsole->setChecked(m_options.consoleVisible);
-    if (m_ui.consoleArea->isVisibleTo(this) != m_options.consoleVisible) {
-        setConsoleVisible(m_options.consoleVisible);
-    }
-    m_ui.actionClearConsole->setChecked(m_options.autoClearConsole);
-    m_ui.actionSaveOnAssembling->setChecked(m_options.autoSaveOnAssembling);
-    m_ui.editor->setTabSize(m_options.tabSize);
-    applyFont();
-    applyColorScheme();
-    m_live->applyOptions();
-}
-
-void MainWindow::applyFont() {
-    QFont font(m_options.fontFamily, m_options.fontSize);
-    font.setStyleHint(QFont::Monospace);
-    m_ui.editor->setFont(font);
-    m_ui.compileOutput->setFont(font);
-    if (m_definitionView != nullptr) {
-        m_definitionView->setEditorFont(font);
-    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -1116,8 +855,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
-
-// ---- Editing ----
 
 void MainWindow::documentWasModified() {
     const bool modified = m_ui.editor->document()->isModified();

@@ -15,10 +15,12 @@
 #include "dialogs/UserDialogs.h"
 #include "options/OptionsStorage.h"
 #include "window/MainWindowUi.h"
-#include "window/RecentFiles.h"
 
 class AssemblerHighlighter;
+class DefinitionChooser;
 class DiagnosticMarks;
+class OptionsBinding;
+class RecentFilesMenu;
 class EditorActions;
 class HighlighterMenu;
 class LivePanel;
@@ -64,7 +66,7 @@ public:
     const QString& definitionFolder() const { return m_definitionFolder; }
     const QString& lastProgramFolder() const { return m_lastProgramFolder; }
     const QString& processorName() const { return m_processorName; }
-    const QStringList& recentFiles() const { return m_recentFiles.paths(); }
+    const QStringList& recentFiles() const;
     const EditorOptions& options() const { return m_options; }
     QString optionsFilePath() const { return m_storage.filePath(); }
     int assemblingState() const { return m_assemblingState; }
@@ -92,7 +94,6 @@ public:
     // What the window's actions and buttons do.
     void newProgram();
     void openWithDialog();
-    void clearRecentFiles();
     void save();
     void saveAs();
     void assemble();
@@ -100,9 +101,6 @@ public:
     void selectDefinition();
     void documentWasModified();
     void fileIsDropped(const QString& path);
-    void toggleConsole();
-    void toggleConsoleClearing();
-    void toggleSavingOnAssembling();
     void openOptions();
     void optionsDialogIsAccepted();
     void showAbout();
@@ -120,25 +118,17 @@ private:
     // Runs a driver call; an exception that escapes it is shown and counts as a failure.
     int callDriver(const std::function<int()>& call);
     void connectSignals();
-    void readOptions();
-    void writeOptions();
     void changeWorkingFolder(const QString& folder);
 
     void setAssemblingState(int state);
     void updateTitle();
     void becomeUntitled();
-    void rebuildRecentMenu();
-    void addToRecentFiles(const QString& path);
 
     bool maybeDiscardChanges();
     bool saveCurrent();
     bool saveWithDialog();
     void openAfterDiscarding(const QString& path);
-    void openRecent(const QString& path);
     QString currentProgramFolder() const;
-    void chooseDefinitionAtStart(const QString& folder);
-    void chooseDefinitionForNewFolder(const QString& previousFolder, const QString& folder);
-    void openDefinitionDialog(const QString& folder);
 
     // Loads the definition with the console already prepared.
     bool loadPreparedDefinition(const QString& path);
@@ -152,12 +142,8 @@ private:
     int runAssembling(bool andExit, valtoris::MemoryImage* image = nullptr);
     void exportMachineCode();
     void prepareConsole();
-    void setConsoleVisible(bool visible);
-    void showConsoleAfterAssembling(bool onlyWhenAlways);
-    void applyFont();
 
     void sizeToScreen();
-    void applyColorScheme();
     void connectBreakpointActions();
 
     void showCriticalBox(const QString& title, const QString& text);
@@ -167,12 +153,14 @@ private:
     MainWindowUi m_ui;
     std::unique_ptr<UserDialogs> m_dialogs;
     std::unique_ptr<AssemblyDriver> m_driver;
-    RecentFiles m_recentFiles;
+    RecentFilesMenu* m_recentFiles = nullptr;
     OptionsDialog* m_optionsDialog = nullptr;
     FindAndReplaceDialog* m_findDialog = nullptr;
     GotoLineDialog* m_gotoLineDialog = nullptr;
     EditorActions* m_editorActions = nullptr;
     HighlighterMenu* m_highlighterMenu = nullptr;
+    DefinitionChooser* m_definitionChooser = nullptr;
+    OptionsBinding* m_optionsBinding = nullptr;
     EditorOptions m_options;
     OptionsStorage m_storage;
     bool m_startedFromSimulator;

@@ -2,11 +2,11 @@
 #include <QFont>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QStatusBar>
 #include <QtTest>
 
 #include "MainWindowFixture.h"
