@@ -45,12 +45,11 @@
 #include "search/GotoLineDialog.h"
 #include "style/AppIcons.h"
 #include "style/Theme.h"
+#include "window/AssemblingFlow.h"
 #include "window/RecentFilesMenu.h"
 #include "window/StatusBar.h"
 
 namespace {
-
-const QString kExportTitle = QStringLiteral("Export Machine Code");
 
 const QString kTitlePrefix = QStringLiteral("VALTORIS Assembler - ");
 const QString kWarningTitle = QStringLiteral("Warning!");
@@ -87,7 +86,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     exportAction->setObjectName(QStringLiteral("actionExportMachineCode"));
     m_ui.menuFile->insertAction(m_ui.actionExit, exportAction);
     m_ui.menuFile->insertSeparator(m_ui.actionExit);
-    connect(exportAction, &QAction::triggered, this, &MainWindow::exportMachineCode);
+    connect(exportAction, &QAction::triggered, this, [this] { m_assembling->exportMachineCode(); });
     connect(m_ui.actionAssemble, &QAction::changed, exportAction,
             [this, exportAction] { exportAction->setEnabled(m_ui.actionAssemble->isEnabled()); });
     m_storage.open(startFolder);
@@ -128,6 +127,17 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
             m_definitionView->setEditorFont(font);
         }
     });
+    m_assembling = new AssemblingFlow(
+        m_ui, m_options, *m_dialogs, *m_optionsBinding, this,
+        {[this] { return m_assemblingState == kReady; }, [this] { return saveCurrent(); },
+         [this] { prepareConsole(); },
+         [this](valtoris::MemoryImage* image) {
+             return refreshDefinition() ? callDriver([&] {
+                 return m_driver->assemble(programPath().toUtf8().toStdString(), image);
+             })
+                                        : -1;
+         },
+         [this] { return programPath(); }});
     m_highlighterMenu = new HighlighterMenu(
         m_ui.menuSyntax_highlighting, m_ui.editor->document(), highlighterFolder,
         &m_options.highlighterIndex, m_ui.statusField, [this] { return m_options.beepOnWarnings; },
@@ -383,6 +393,14 @@ MachineCodePane* MainWindow::machineCodePane() const {
 
 QString MainWindow::liveNote() const {
     return m_live->note();
+}
+
+bool MainWindow::lastAssemblingSucceeded() const {
+    return m_assembling->lastSucceeded();
+}
+
+bool MainWindow::lastMachineCodeEmpty() const {
+    return m_assembling->lastMachineCodeEmpty();
 }
 
 const QStringList& MainWindow::recentFiles() const {
@@ -717,106 +735,11 @@ void MainWindow::prepareConsole() {
 }
 
 void MainWindow::assemble() {
-    runAssembling(false);
+    m_assembling->run(false);
 }
 
 void MainWindow::assembleAndExit() {
-    runAssembling(true);
-}
-
-int MainWindow::runAssembling(bool andExit, valtoris::MemoryImage* image) {
-    if (m_assemblingState != kReady) {
-        return -2;
-    }
-    m_ui.editor->selectionsHandler()->clearMark();
-    if (m_ui.editor->document()->isModified()) {
-        bool saved = false;
-        if (m_options.autoSaveOnAssembling) {
-            saved = saveCurrent();
-        } else {
-            const auto answer =
-                ask(QMessageBox::Warning, kWarningTitle,
-                    QStringLiteral("The assembly program has been changed.\nIt must be saved to "
-                                   "proceed with assembling.\n\nDo you want to save your changes?"),
-                    QMessageBox::Save | QMessageBox::Cancel);
-            saved = answer == QMessageBox::Save && saveCurrent();
-        }
-        if (!saved) {
-            m_ui.statusField->showMessage(andExit
-                                              ? QStringLiteral("Assembling and Exit are cancelled")
-                                              : QStringLiteral("Assembling is cancelled"),
-                                          StatusBar::Form::Note, 4000);
-            return -2;
-        }
-    }
-    prepareConsole();
-    const int result = refreshDefinition() ? callDriver([&] {
-        return m_driver->assemble(programPath().toUtf8().toStdString(), image);
-    })
-                                           : -1;
-    if (result == 0) {
-        m_ui.statusField->showMessage(QStringLiteral("Assembling was successful"),
-                                      StatusBar::Form::Note, 4000);
-        m_lastAssemblingSuccess = true;
-        m_lastMachineCodeEmpty = false;
-        m_optionsBinding->showConsoleAfterAssembling(true);
-        if (andExit) {
-            close();
-        }
-    } else if (result == 1) {
-        m_ui.statusField->showMessage(
-            andExit ? QStringLiteral("Assembling completed, but machine code is empty - Exit is "
-                                     "canceled")
-                    : QStringLiteral("Assembling was successful, but machine code is empty"),
-            StatusBar::Form::Warning, 4000, m_options.beepOnWarnings);
-        m_lastAssemblingSuccess = true;
-        m_lastMachineCodeEmpty = true;
-        m_optionsBinding->showConsoleAfterAssembling(false);
-    } else {
-        m_ui.statusField->showMessage(andExit
-                                          ? QStringLiteral("Assembling failed, Exit is canceled")
-                                          : QStringLiteral("Assembling failed"),
-                                      StatusBar::Form::Error, 4000, m_options.beepOnErrors);
-        m_lastAssemblingSuccess = false;
-        m_lastMachineCodeEmpty = false;
-        m_optionsBinding->showConsoleAfterAssembling(false);
-    }
-    return result;
-}
-
-// Assembles as the Assemble action does and writes the machine code of a successful
-// assembling; a failed one leaves no image behind, not even an old one.
-void MainWindow::exportMachineCode() {
-    if (!m_dialogs->exportChoice(this, programPath(), m_exportChoice)) {
-        return;
-    }
-    const QString target = QFileInfo(m_exportChoice.path).absoluteFilePath();
-    const QString listing = programPath().left(programPath().size() - 1) + QLatin1Char('e');
-    if (target == QFileInfo(programPath()).absoluteFilePath() ||
-        target == QFileInfo(listing).absoluteFilePath()) {
-        showCriticalBox(kExportTitle,
-                        QStringLiteral("The machine code cannot replace the program or its "
-                                       "listing:\n") +
-                            target);
-        return;
-    }
-    valtoris::MemoryImage image;
-    const int result = runAssembling(false, &image);
-    if (result == -2) {
-        return;
-    }
-    if (result != 0) {
-        removeStaleImage(target.toStdString());
-        return;
-    }
-    const QString problem = writeMachineCodeFile(image, m_exportChoice);
-    if (!problem.isEmpty()) {
-        showCriticalBox(kExportTitle,
-                        QStringLiteral("The machine code was not exported:\n") + problem);
-        return;
-    }
-    m_ui.statusField->showMessage(QStringLiteral("Machine code exported to ") + target,
-                                  StatusBar::Form::Note, 4000);
+    m_assembling->run(true);
 }
 
 void MainWindow::optionsDialogIsAccepted() {

@@ -11,13 +11,13 @@
 
 #include "EngineTypes.h"
 #include "definition/DefinitionSource.h"
-#include "dialogs/ExportDialog.h"
 #include "dialogs/UserDialogs.h"
 #include "options/OptionsStorage.h"
 #include "window/MainWindowUi.h"
 
 class AssemblerHighlighter;
 class DefinitionChooser;
+class AssemblingFlow;
 class DiagnosticMarks;
 class OptionsBinding;
 class RecentFilesMenu;
@@ -70,8 +70,8 @@ public:
     const EditorOptions& options() const { return m_options; }
     QString optionsFilePath() const { return m_storage.filePath(); }
     int assemblingState() const { return m_assemblingState; }
-    bool lastAssemblingSucceeded() const { return m_lastAssemblingSuccess; }
-    bool lastMachineCodeEmpty() const { return m_lastMachineCodeEmpty; }
+    bool lastAssemblingSucceeded() const;
+    bool lastMachineCodeEmpty() const;
     bool holdsLock() const;
 
     // The program file: its lock, changes on disk and recovery copy.
@@ -137,10 +137,6 @@ private:
     // Before an assembling: the definition as it is on disk now; false when reloading failed.
     bool refreshDefinition();
 
-    // The driver's result, or -2 when the assembling did not start; `image` receives the
-    // machine code of a written listing.
-    int runAssembling(bool andExit, valtoris::MemoryImage* image = nullptr);
-    void exportMachineCode();
     void prepareConsole();
 
     void sizeToScreen();
@@ -161,12 +157,10 @@ private:
     HighlighterMenu* m_highlighterMenu = nullptr;
     DefinitionChooser* m_definitionChooser = nullptr;
     OptionsBinding* m_optionsBinding = nullptr;
+    AssemblingFlow* m_assembling = nullptr;
     EditorOptions m_options;
     OptionsStorage m_storage;
     bool m_startedFromSimulator;
-    bool m_lastAssemblingSuccess = false;
-    bool m_lastMachineCodeEmpty = false;
-    ExportChoice m_exportChoice;
     int m_assemblingState = kNoDefinition;
     QString m_lastProgramFolder;
     QString m_definitionFolder;
