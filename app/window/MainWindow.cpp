@@ -24,6 +24,7 @@
 #include "console/CompileOutput.h"
 #include "console/DefinitionLinks.h"
 #include "definition/DefinitionChooser.h"
+#include "definition/DefinitionEditing.h"
 #include "definition/DefinitionView.h"
 #include "dialogs/UserDialogs.h"
 #include "document/FileDocument.h"
@@ -123,9 +124,7 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
     connect(m_recentFiles, &RecentFilesMenu::openRequested, this, &MainWindow::openAfterDiscarding);
     m_optionsBinding = new OptionsBinding(m_ui, this, m_options, m_storage, *m_recentFiles);
     m_optionsBinding->setFontFollower([this](const QFont& font) {
-        if (m_definitionView != nullptr) {
-            m_definitionView->setEditorFont(font);
-        }
+        m_definitions->setEditorFont(font);
     });
     m_assembling = new AssemblingFlow(
         m_ui, m_options, *m_dialogs, *m_optionsBinding, this,
@@ -138,6 +137,11 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
                                         : -1;
          },
          [this] { return programPath(); }});
+    m_definitions = new DefinitionEditing(
+        *m_dialogs, *m_editorActions,
+        (highlighterFolder.isEmpty() ? HighlighterMenu::defaultFolder() : highlighterFolder) +
+            QStringLiteral("/definitions/vesk.xml"),
+        {m_ui.actionAssemble, m_ui.actionAssembleAndExit}, this);
     m_highlighterMenu = new HighlighterMenu(
         m_ui.menuSyntax_highlighting, m_ui.editor->document(), highlighterFolder,
         &m_options.highlighterIndex, m_ui.statusField, [this] { return m_options.beepOnWarnings; },
@@ -215,8 +219,10 @@ void MainWindow::connectSignals() {
                                                 cursor.positionInBlock() + 1);
     });
     connect(m_ui.compileOutput, &CompileOutput::linkClicked, editor, &CodeEditor::gotoErrorLine);
-    connect(m_ui.compileOutput, &CompileOutput::definitionLinkClicked, this,
-            &MainWindow::showDefinitionLine);
+    connect(m_ui.compileOutput, &CompileOutput::definitionLinkClicked, m_definitions,
+            &DefinitionEditing::showLine);
+    connect(m_definitions, &DefinitionEditing::loadRequested, this,
+            &MainWindow::loadDefinitionFile);
     connect(m_ui.editorTitleBar, &EditorTitleBar::processorClicked, m_ui.actionEditDefinition,
             &QAction::trigger);
     m_ui.actionEditDefinition->setEnabled(false);
@@ -401,6 +407,14 @@ bool MainWindow::lastAssemblingSucceeded() const {
 
 bool MainWindow::lastMachineCodeEmpty() const {
     return m_assembling->lastMachineCodeEmpty();
+}
+
+DefinitionView* MainWindow::definitionView() const {
+    return m_definitions->view();
+}
+
+const DefinitionSource& MainWindow::definitionSource() const {
+    return m_definitions->source();
 }
 
 const QStringList& MainWindow::recentFiles() const {
@@ -589,16 +603,14 @@ void MainWindow::saveAs() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if ((m_definitionView != nullptr && !m_definitionView->maybeDiscardChanges()) ||
+    if (!m_definitions->maybeDiscardViewChanges() ||
         !maybeDiscardChanges()) {
         event->ignore();
         return;
     }
     m_optionsBinding->write();
     m_document->close();
-    if (m_definitionView != nullptr) {
-        m_definitionView->hide();
-    }
+    m_definitions->hideView();
     event->accept();
 }
 
@@ -656,7 +668,7 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
     // kept after a failed one, so that it can be opened and fixed.
     const std::filesystem::path resolved =
         m_driver->resolveInclude(std::filesystem::path(QFile::encodeName(path).toStdString()));
-    m_definitionSource.set(path, QFile::decodeName(resolved.string().c_str()));
+    m_definitions->setSource(path, QFile::decodeName(resolved.string().c_str()));
     m_ui.actionEditDefinition->setEnabled(true);
     const int result =
         callDriver([&] { return m_driver->loadDefinition(path.toUtf8().toStdString()); });
@@ -673,56 +685,20 @@ bool MainWindow::loadPreparedDefinition(const QString& path) {
     m_live->liveAssembler()->setDefinition(path);
     m_processorName = QString::fromLocal8Bit(m_driver->processorName().c_str());
     updateTitle();
-    m_highlighterMenu->tryDefinitionHighlighter(path, m_definitionSource);
+    m_highlighterMenu->tryDefinitionHighlighter(path, m_definitions->source());
     return true;
 }
 
-DefinitionView* MainWindow::openedDefinitionView() {
-    if (m_definitionView == nullptr) {
-        m_definitionView = new DefinitionView(
-            *m_dialogs, *m_editorActions,
-            m_highlighterMenu->folder() + QStringLiteral("/definitions/vesk.xml"), this);
-        m_definitionView->setEditorFont(m_ui.editor->font());
-        // The view's Ctrl+R assembles the program as well.
-        m_definitionView->addAction(m_ui.actionAssemble);
-        m_definitionView->addAction(m_ui.actionAssembleAndExit);
-        connect(m_definitionView, &DefinitionView::saved, this, &MainWindow::definitionSaved);
-    }
-    return m_definitionView;
-}
-
 void MainWindow::editDefinition() {
-    if (!m_definitionSource.isEmpty()) {
-        openedDefinitionView()->openDefinition(m_definitionSource);
-    }
-}
-
-void MainWindow::showDefinitionLine(int line) {
-    if (!m_definitionSource.isEmpty()) {
-        openedDefinitionView()->showLine(m_definitionSource.linesFile(), line);
-    }
-}
-
-void MainWindow::definitionSaved(const QString& path) {
-    // Saving the file that another one only includes loads the including one, as chosen.
-    loadDefinitionFile(m_definitionSource.contains(path) ? m_definitionSource.path() : path);
+    m_definitions->edit();
 }
 
 bool MainWindow::refreshDefinition() {
-    // Edits in the definition view go with the program's when changes are saved on
-    // assembling; the reload below then picks them up.
-    if (m_definitionView != nullptr && m_definitionView->isModified() &&
-        m_options.autoSaveOnAssembling &&
-        m_definitionSource.contains(m_definitionView->filePath())) {
-        const QSignalBlocker quiet(m_definitionView);
-        if (!m_definitionView->save()) {
-            return false;
-        }
+    if (!m_definitions->saveViewForAssembling(m_options.autoSaveOnAssembling)) {
+        return false;
     }
-    if (!m_definitionSource.changedOnDisk()) {
-        return true;
-    }
-    return loadPreparedDefinition(m_definitionSource.path());
+    const DefinitionSource& source = m_definitions->source();
+    return !source.changedOnDisk() || loadPreparedDefinition(source.path());
 }
 
 void MainWindow::selectDefinition() {

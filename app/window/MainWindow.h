@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "EngineTypes.h"
-#include "definition/DefinitionSource.h"
 #include "dialogs/UserDialogs.h"
 #include "options/OptionsStorage.h"
 #include "window/MainWindowUi.h"
@@ -18,6 +17,8 @@
 class AssemblerHighlighter;
 class DefinitionChooser;
 class AssemblingFlow;
+class DefinitionEditing;
+class DefinitionSource;
 class DiagnosticMarks;
 class OptionsBinding;
 class RecentFilesMenu;
@@ -88,8 +89,8 @@ public:
     // The status-bar note of the live run ("2 errors, 1 warning").
     QString liveNote() const;
     // The definition view, once Edit Definition or a definition link has opened it.
-    DefinitionView* definitionView() const { return m_definitionView; }
-    const DefinitionSource& definitionSource() const { return m_definitionSource; }
+    DefinitionView* definitionView() const;
+    const DefinitionSource& definitionSource() const;
 
     // What the window's actions and buttons do.
     void newProgram();
@@ -105,8 +106,6 @@ public:
     void optionsDialogIsAccepted();
     void showAbout();
     void editDefinition();
-    // Opens the definition view at the 1-based line of the file the definition's lines count in.
-    void showDefinitionLine(int line);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,8 +131,6 @@ private:
 
     // Loads the definition with the console already prepared.
     bool loadPreparedDefinition(const QString& path);
-    DefinitionView* openedDefinitionView();
-    void definitionSaved(const QString& path);
     // Before an assembling: the definition as it is on disk now; false when reloading failed.
     bool refreshDefinition();
 
@@ -167,8 +164,7 @@ private:
     QString m_definitionPath;
     QString m_processorName;
     std::unique_ptr<FileDocument> m_document;
-    DefinitionSource m_definitionSource;  // the last definition loaded or tried
-    DefinitionView* m_definitionView = nullptr;
+    DefinitionEditing* m_definitions = nullptr;
 
     bool m_geometryRestored = false;
     bool m_shownOnce = false;

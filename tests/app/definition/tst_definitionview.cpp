@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "console/CompileOutput.h"
 #include "console/DefinitionLinks.h"
+#include "definition/DefinitionSource.h"
 #include "definition/DefinitionView.h"
 #include "editor/CodeEditor.h"
 #include "editor/EditorTitleBar.h"
