@@ -123,9 +123,8 @@ MainWindow::MainWindow(const QString& startFolder, bool startedFromSimulator,
         new RecentFilesMenu(m_ui.menuOpen_recent, m_ui.actionClear_Recent_Files, *m_dialogs, this);
     connect(m_recentFiles, &RecentFilesMenu::openRequested, this, &MainWindow::openAfterDiscarding);
     m_optionsBinding = new OptionsBinding(m_ui, this, m_options, m_storage, *m_recentFiles);
-    m_optionsBinding->setFontFollower([this](const QFont& font) {
-        m_definitions->setEditorFont(font);
-    });
+    m_optionsBinding->setFontFollower(
+        [this](const QFont& font) { m_definitions->setEditorFont(font); });
     m_assembling = new AssemblingFlow(
         m_ui, m_options, *m_dialogs, *m_optionsBinding, this,
         {[this] { return m_assemblingState == kReady; }, [this] { return saveCurrent(); },
@@ -377,58 +376,6 @@ void MainWindow::startEditing() {
     m_ui.editor->setFocus();
 }
 
-QString MainWindow::highlighterMenuReason() const {
-    return m_highlighterMenu->reason();
-}
-
-const AssemblerHighlighter* MainWindow::highlighter() const {
-    return m_highlighterMenu->highlighter();
-}
-
-LiveAssembler* MainWindow::liveAssembler() const {
-    return m_live->liveAssembler();
-}
-
-DiagnosticMarks* MainWindow::diagnosticMarks() const {
-    return m_live->diagnosticMarks();
-}
-
-MachineCodePane* MainWindow::machineCodePane() const {
-    return m_live->machineCodePane();
-}
-
-QString MainWindow::liveNote() const {
-    return m_live->note();
-}
-
-bool MainWindow::lastAssemblingSucceeded() const {
-    return m_assembling->lastSucceeded();
-}
-
-bool MainWindow::lastMachineCodeEmpty() const {
-    return m_assembling->lastMachineCodeEmpty();
-}
-
-DefinitionView* MainWindow::definitionView() const {
-    return m_definitions->view();
-}
-
-const DefinitionSource& MainWindow::definitionSource() const {
-    return m_definitions->source();
-}
-
-const QStringList& MainWindow::recentFiles() const {
-    return m_recentFiles->paths();
-}
-
-const QString& MainWindow::programPath() const {
-    return m_document->path();
-}
-
-bool MainWindow::holdsLock() const {
-    return m_document->holdsLock();
-}
-
 bool MainWindow::openProgram(const QString& path) {
     switch (m_document->open(path)) {
         case FileDocument::OpenResult::Opened:
@@ -603,8 +550,7 @@ void MainWindow::saveAs() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!m_definitions->maybeDiscardViewChanges() ||
-        !maybeDiscardChanges()) {
+    if (!m_definitions->maybeDiscardViewChanges() || !maybeDiscardChanges()) {
         event->ignore();
         return;
     }

@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "EngineTypes.h"
+#include "definition/DefinitionEditing.h"
 #include "dialogs/UserDialogs.h"
+#include "document/FileDocument.h"
+#include "highlight/HighlighterMenu.h"
+#include "live/LivePanel.h"
 #include "options/OptionsStorage.h"
+#include "window/AssemblingFlow.h"
 #include "window/MainWindowUi.h"
+#include "window/RecentFilesMenu.h"
 
 class AssemblerHighlighter;
 class DefinitionChooser;
@@ -62,35 +68,35 @@ public:
     bool saveProgram(const QString& path);
     bool loadDefinitionFile(const QString& path);
 
-    const QString& programPath() const;
+    const QString& programPath() const { return m_document->path(); }
     const QString& definitionPath() const { return m_definitionPath; }
     const QString& definitionFolder() const { return m_definitionFolder; }
     const QString& lastProgramFolder() const { return m_lastProgramFolder; }
     const QString& processorName() const { return m_processorName; }
-    const QStringList& recentFiles() const;
+    const QStringList& recentFiles() const { return m_recentFiles->paths(); }
     const EditorOptions& options() const { return m_options; }
     QString optionsFilePath() const { return m_storage.filePath(); }
     int assemblingState() const { return m_assemblingState; }
-    bool lastAssemblingSucceeded() const;
-    bool lastMachineCodeEmpty() const;
-    bool holdsLock() const;
+    bool lastAssemblingSucceeded() const { return m_assembling->lastSucceeded(); }
+    bool lastMachineCodeEmpty() const { return m_assembling->lastMachineCodeEmpty(); }
+    bool holdsLock() const { return m_document->holdsLock(); }
 
     // The program file: its lock, changes on disk and recovery copy.
     FileDocument* document() const { return m_document.get(); }
     // Why the highlighter menu is disabled; empty while it is enabled.
-    QString highlighterMenuReason() const;
-    const AssemblerHighlighter* highlighter() const;
+    QString highlighterMenuReason() const { return m_highlighterMenu->reason(); }
+    const AssemblerHighlighter* highlighter() const { return m_highlighterMenu->highlighter(); }
     FindAndReplaceDialog* findDialog() const { return m_findDialog; }
     GotoLineDialog* gotoLineDialog() const { return m_gotoLineDialog; }
     EditorActions* editorActions() const { return m_editorActions; }
-    LiveAssembler* liveAssembler() const;
-    DiagnosticMarks* diagnosticMarks() const;
-    MachineCodePane* machineCodePane() const;
+    LiveAssembler* liveAssembler() const { return m_live->liveAssembler(); }
+    DiagnosticMarks* diagnosticMarks() const { return m_live->diagnosticMarks(); }
+    MachineCodePane* machineCodePane() const { return m_live->machineCodePane(); }
     // The status-bar note of the live run ("2 errors, 1 warning").
-    QString liveNote() const;
+    QString liveNote() const { return m_live->note(); }
     // The definition view, once Edit Definition or a definition link has opened it.
-    DefinitionView* definitionView() const;
-    const DefinitionSource& definitionSource() const;
+    DefinitionView* definitionView() const { return m_definitions->view(); }
+    const DefinitionSource& definitionSource() const { return m_definitions->source(); }
 
     // What the window's actions and buttons do.
     void newProgram();
