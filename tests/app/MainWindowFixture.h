@@ -29,6 +29,15 @@ struct Window {
     QWidget* consoleArea() const { return window->findChild<QWidget*>("consoleArea"); }
 };
 
+// A window with scripted dialogs, not shown yet.
+inline Window makeWindow(const QString& folder, bool fromSimulator = false) {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    Window result;
+    result.dialogs = scripted.get();
+    result.window = std::make_unique<MainWindow>(folder, fromSimulator, std::move(scripted));
+    return result;
+}
+
 // A folder with a definition and the program prog.a, opened in a shown window as from the
 // command line, from a start folder of its own.
 struct ProgramProject {

@@ -12,14 +12,6 @@
 
 namespace {
 
-Window makeWindow(const QString& folder) {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    Window result;
-    result.dialogs = scripted.get();
-    result.window = std::make_unique<MainWindow>(folder, false, std::move(scripted));
-    return result;
-}
-
 void typeAtStart(CodeEditor* editor, const QString& text) {
     QTextCursor cursor(editor->document());
     cursor.insertText(text);

@@ -15,14 +15,6 @@
 
 namespace {
 
-Window makeWindow(const QString& folder) {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    Window result;
-    result.dialogs = scripted.get();
-    result.window = std::make_unique<MainWindow>(folder, false, std::move(scripted));
-    return result;
-}
-
 // Types at the start of the 1-based line, as a user would, one key per character.
 void typeAt(CodeEditor* editor, int line, const QString& text) {
     QTextCursor cursor(editor->document()->findBlockByNumber(line - 1));
@@ -41,6 +33,17 @@ QByteArray insertedAt(const QByteArray& original, int line, const QByteArray& te
     }
     QByteArray result = original;
     return result.insert(position, text);
+}
+
+// prog.a holding `bytes` in `dir`, opened with `answer` to the question about its bytes.
+Window openedAs(const QTemporaryDir& dir, const QByteArray& bytes,
+                QMessageBox::StandardButton answer) {
+    Window w = makeWindow(dir.path());
+    if (writeTextFile(dir.filePath("prog.a"), bytes)) {
+        w.dialogs->answers = {answer};
+        w->openProgram(dir.filePath("prog.a"));
+    }
+    return w;
 }
 
 QString untitledCopies() {
@@ -139,10 +142,8 @@ void TestProgramBytes::latin1KeepsEveryByteOfUntouchedLines() {
     bytes += "\r\n; Z\xe4hler\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("prog.a");
-    QVERIFY(writeTextFile(path, bytes));
-    Window w = makeWindow(dir.path());
-    w.dialogs->answers = {FileDocument::kOpenAsLatin1};
-    QVERIFY(w->openProgram(path));
+    Window w = openedAs(dir, bytes, FileDocument::kOpenAsLatin1);
+    QCOMPARE(w->programPath(), path);
     const int lines = w.editor()->blockCount();
     QCOMPARE(lines, bytes.count('\n') + 1);
 
@@ -163,10 +164,8 @@ void TestProgramBytes::latin1RefusesCharactersItCannotHold() {
     const QByteArray bytes("; Z\xe4hler\n nop\n");
     QTemporaryDir dir;
     const QString path = dir.filePath("prog.a");
-    QVERIFY(writeTextFile(path, bytes));
-    Window w = makeWindow(dir.path());
-    w.dialogs->answers = {FileDocument::kOpenAsLatin1};
-    QVERIFY(w->openProgram(path));
+    Window w = openedAs(dir, bytes, FileDocument::kOpenAsLatin1);
+    QCOMPARE(w->programPath(), path);
     typeAt(w.editor(), 2, QStringLiteral("; 5 \u20ac"));
     w.action("actionSave")->trigger();
     QCOMPARE(w.dialogs->shown.size(), 2);
@@ -181,10 +180,8 @@ void TestProgramBytes::readOnlyIsNeverWritten() {
     const QByteArray bytes("nop\n\xff\xfe binary\n");
     QTemporaryDir dir;
     const QString path = dir.filePath("prog.a");
-    QVERIFY(writeTextFile(path, bytes));
-    Window w = makeWindow(dir.path());
-    w.dialogs->answers = {FileDocument::kOpenReadOnly};
-    QVERIFY(w->openProgram(path));
+    Window w = openedAs(dir, bytes, FileDocument::kOpenReadOnly);
+    QCOMPARE(w->programPath(), path);
     QVERIFY(w.editor()->isReadOnly());
     QVERIFY(w->windowTitle().contains(QStringLiteral("prog.a (read-only) [*]")));
     QCOMPARE(w.editor()->blockCount(), 3);

@@ -28,14 +28,6 @@ namespace {
 const QString kNoDefinitionState =
     QStringLiteral("Assembling is not possible without selected *.assembler file");
 
-Window makeWindow(const QString& folder, bool fromSimulator = false) {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    Window result;
-    result.dialogs = scripted.get();
-    result.window = std::make_unique<MainWindow>(folder, fromSimulator, std::move(scripted));
-    return result;
-}
-
 QString numberedLines(int count) {
     QStringList lines;
     for (int i = 1; i <= count; ++i) {
