@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "CommandLine.h"
-#include "MainWindow.h"
+#include "window/MainWindow.h"
 
 namespace {
 

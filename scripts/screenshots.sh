@@ -95,6 +95,13 @@ start "$project" "$project/program.a"
 shot dark-scheme
 stop
 
+# A program that is not UTF-8 text (a Latin-1 comment): the editor asks how to open it.
+printf '; Z\xe4hler\n        HALT\n' >"$project/latin1.a"
+start "$project" "$project/latin1.a"
+shot not-utf8-question
+key Escape
+stop
+
 # Writing a definition: a copy of the TOY model with a missing semicolon. The load error in
 # the console links to its line; the click opens the definition view there.
 project="$work/definition"

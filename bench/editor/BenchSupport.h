@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "UserDialogs.h"
+#include "dialogs/UserDialogs.h"
 
 // Message boxes answered at once, so that nothing waits for a person.
 class NoDialogs : public UserDialogs {

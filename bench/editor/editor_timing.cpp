@@ -20,9 +20,9 @@
 #include <memory>
 
 #include "BenchSupport.h"
-#include "CodeEditor.h"
-#include "CompileOutput.h"
-#include "MainWindow.h"
+#include "console/CompileOutput.h"
+#include "editor/CodeEditor.h"
+#include "window/MainWindow.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "CodeEditor.h"
-#include "DiagnosticMarks.h"
-#include "LiveAssembler.h"
-#include "MainWindow.h"
+#include "editor/CodeEditor.h"
+#include "live/DiagnosticMarks.h"
+#include "live/LiveAssembler.h"
+#include "window/MainWindow.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QTextCursor>
 #include <memory>
 
-#include "CodeEditor.h"
-#include "CompileOutput.h"
-#include "MainWindow.h"
-#include "StatusBar.h"
 #include "TestSupport.h"
+#include "console/CompileOutput.h"
+#include "editor/CodeEditor.h"
+#include "window/MainWindow.h"
+#include "window/StatusBar.h"
 
 // A main window under test with its scripted dialogs and the widgets the tests look at.
 struct Window {
@@ -28,6 +28,15 @@ struct Window {
     StatusBar* status() const { return window->findChild<StatusBar*>("statusField"); }
     QWidget* consoleArea() const { return window->findChild<QWidget*>("consoleArea"); }
 };
+
+// A window with scripted dialogs, not shown yet.
+inline Window makeWindow(const QString& folder, bool fromSimulator = false) {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    Window result;
+    result.dialogs = scripted.get();
+    result.window = std::make_unique<MainWindow>(folder, fromSimulator, std::move(scripted));
+    return result;
+}
 
 // A folder with a definition and the program prog.a, opened in a shown window as from the
 // command line, from a start folder of its own.

@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QList>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
 
-#include "UserDialogs.h"
+#include "dialogs/UserDialogs.h"
+
+// Recovery copies of untitled programs go to the user's data folder: under test, a folder
+// of the tests' own, never the user's.
+inline const bool kTestDataFolders = (QStandardPaths::setTestModeEnabled(true), true);
 
 // A definition that loads: processor TINY with two one-byte instructions.
 inline const QByteArray kTinyDefinition =
@@ -59,6 +64,17 @@ public:
             }
         }
         return QMessageBox::NoButton;
+    }
+
+    // Recorded and answered as a message with the same standard buttons.
+    QMessageBox::StandardButton choose(QWidget* parent, QMessageBox::Icon icon,
+                                       const QString& title, const QString& text,
+                                       const NamedButtons& buttons) override {
+        QMessageBox::StandardButtons all;
+        for (const auto& named : buttons) {
+            all |= named.first;
+        }
+        return message(parent, icon, title, text, all);
     }
 
     QString openFileName(QWidget*, const QString& caption, const QString& folder,
