@@ -16,7 +16,7 @@ PACKAGES=(cmake ninja-build g++ qtbase5-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 binutils-riscv64-linux-gnu cc65 binutils-avr
                clang libclang-rt-14-dev
                binutils-mipsel-linux-gnu binutils-arm-none-eabi z80asm as31 sdcc iverilog
-               git dpkg-dev file desktop-file-utils man-db shared-mime-info)
+               git dpkg-dev file desktop-file-utils man-db shared-mime-info lintian)
 
 # Installs the packages named, by default PACKAGES, that are not installed yet. Tests that
 # run side by side may install at the same time: each waits for the other's lock.
