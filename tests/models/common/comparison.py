@@ -42,7 +42,7 @@ SETTINGS = {
     # Programs made from other sources: (glob in MODEL_TESTS, program name with {stem},
     # commands from {source} to {program}).
     "COMPILE": None,
-    # The rewrite of {name}.a into the reference's syntax.
+    # The rewrite of {name}.a into the reference's syntax, if the reference needs one.
     "REWRITE": (),
     # The file in which the rewrite leaves the image's first address; without it, 0.
     "BASE_FILE": None,
@@ -202,7 +202,8 @@ class Comparison:
 
     def reference(self, folder, name):
         """The reference's image of the program, or None after a failure."""
-        ok, output = self.run_steps([self["REWRITE"]] + list(self["ASSEMBLE"]), folder, name=name)
+        steps = ([self["REWRITE"]] if self["REWRITE"] else []) + list(self["ASSEMBLE"])
+        ok, output = self.run_steps(steps, folder, name=name)
         if ok and self["SILENT_REFERENCE"] and output.strip():
             ok = False
         if not ok:
