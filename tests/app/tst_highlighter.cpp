@@ -309,8 +309,8 @@ void TestHighlighter::shippedFilesLoadAndColour_data() {
     const QString source = QStringLiteral(VALTORIS_SOURCE_DIR);
     QTest::newRow("generic") << source + "/syntax-highlighters/generic.xml"
                              << "start:  org 0x100   ; begin" << 20 << 8;
-    QTest::newRow("toy in the menu folder") << QStringLiteral(VALTORIS_HIGHLIGHTERS_DIR "/toy.xml")
-                                            << "LOOP NOP ; idle" << 9 << 5;
+    QTest::newRow("toy in the menu folder")
+        << QStringLiteral(VALTORIS_HIGHLIGHTERS_DIR "/toy.xml") << "LOOP NOP ; idle" << 9 << 5;
     QTest::newRow("toy beside its definition") << source + "/models/toy/toy.xml"
                                                << "LOOP NOP ; idle" << 9 << 5;
 }

@@ -102,30 +102,24 @@ class SkeletonTest(unittest.TestCase):
         self.assertIn("toy: all 3 programs identical to fakeasm", output)
         self.assertIn("check ran", output)
 
-    def test_a_differing_byte_fails_with_its_address_and_source_line(self):
-        status, output = self.compare("flip")
-        self.assertEqual(status, 1, output)
-        self.assertIn("FAIL one: the images differ", output)
-        # LD R0, 9 is two bytes, the opcode 10 and then 09; byte 2 is ADD R0, R1: 21.
-        self.assertIn("first difference at address 0x2: valtoris-asm 21, fakeasm 61", output)
-        self.assertIn("line 2: ADD R0, R1", output)
-        self.assertIn("ok   gen (2 bytes)", output)
-        self.assertIn("2 failure(s) in 3 programs compared with fakeasm", output)
-
-    def test_a_shorter_reference_image_fails(self):
-        status, output = self.compare("short")
-        self.assertEqual(status, 1, output)
-        self.assertIn("the fakeasm image is shorter (4 vs 3 bytes)", output)
-
-    def test_a_refusing_reference_fails_with_its_message(self):
-        status, output = self.compare("refuse")
-        self.assertEqual(status, 1, output)
-        self.assertIn("FAIL one: fakeasm refused it:\n  fakeasm: no such mnemonic", output)
-
-    def test_a_failing_check_fails_the_comparison(self):
-        status, output = self.compare("check")
-        self.assertEqual(status, 1, output)
-        self.assertIn("toy: all 3 programs identical to fakeasm", output)
+    def test_each_fault_of_the_reference_fails_with_its_report(self):
+        cases = {
+            # LD R0, 9 is two bytes, the opcode 10 and then 09; byte 2 is ADD R0, R1: 21.
+            "flip": ["FAIL one: the images differ",
+                     "first difference at address 0x2: valtoris-asm 21, fakeasm 61",
+                     "line 2: ADD R0, R1", "ok   gen (2 bytes)",
+                     "2 failure(s) in 3 programs compared with fakeasm"],
+            "short": ["the fakeasm image is shorter (4 vs 3 bytes)"],
+            "refuse": ["FAIL one: fakeasm refused it:\n  fakeasm: no such mnemonic"],
+            # The images agree; the model's own check fails.
+            "check": ["toy: all 3 programs identical to fakeasm", "check ran"],
+        }
+        for mode, reports in cases.items():
+            with self.subTest(mode=mode):
+                status, output = self.compare(mode)
+                self.assertEqual(status, 1, output)
+                for report in reports:
+                    self.assertIn(report, output)
 
     def test_an_example_that_copies_the_model_fails(self):
         shutil.copy(os.path.join(ROOT, "models", "toy", "toy.vsk"),
