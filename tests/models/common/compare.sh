@@ -9,6 +9,7 @@ source "$COMMON/../../../scripts/setup.sh"
 
 [ $# -eq 2 ] || { echo "usage: $0 tests/models/MODEL PATH/TO/valtoris-asm" >&2; exit 2; }
 need python3 -- python3
-read -r -a needs < <(python3 "$COMMON/comparison.py" --needs "$1")
+needs="$(python3 "$COMMON/comparison.py" --needs "$1")"
+read -r -a needs <<< "$needs"
 need "${needs[@]}"
 exec python3 "$COMMON/comparison.py" "$1" "$2"

@@ -154,6 +154,9 @@ class Comparison:
 
     def example_definition_ok(self, examples):
         """The examples include the shipped model instead of copying it."""
+        if not os.path.isdir(examples):
+            self.fail(f"examples/{self.model}/ is missing: every model has an example")
+            return False
         definitions = [f for f in os.listdir(examples) if f.endswith((".assembler", ".vsk"))]
         include = f'#include "$/{self.model}/{os.path.basename(self.definition)}"'
         if len(definitions) != 1:
@@ -298,7 +301,10 @@ class Comparison:
 
 
 def load_settings(here):
-    spec = importlib.util.spec_from_file_location("settings", os.path.join(here, "settings.py"))
+    path = os.path.join(here, "settings.py")
+    if not os.path.isfile(path):
+        sys.exit(f"{path} is missing: a model comparison's folder holds its settings")
+    spec = importlib.util.spec_from_file_location("settings", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     unknown = [key for key in vars(module) if key.isupper() and key not in SETTINGS]
