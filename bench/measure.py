@@ -105,7 +105,7 @@ def check_bytes(model, kind, size):
     if os.path.exists(pre + ".base"):
         with open(pre + ".base") as f:
             base = f.read().strip()
-    steps = [[sys.executable, os.path.join(ROOT, "tests", "models", "listing_to_bin.py"),
+    steps = [[sys.executable, os.path.join(ROOT, "tests", "models", "common", "listing.py"),
               pre + ".e", pre + ".ours.bin", "--base", base, "--word-order", model.word_order]]
     steps += model.link(pre + ".o", pre, pre + ".ref.bin")
     for step in steps:

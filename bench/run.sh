@@ -13,29 +13,15 @@
 set -euo pipefail
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
-ROOT="$(cd "$HERE/.." && pwd)"
+source "$HERE/../scripts/setup.sh"
 RUNS="${RUNS:-5}"
 SIZES="${SIZES:-10000 20000 30000 40000 60000}"
 
-# Tools a new machine may lack, with the Debian packages that provide them.
-need=()
-command -v python3 >/dev/null || need+=(python3)
-# GNU time reports the peak memory of the measured program alone.
-[ -x /usr/bin/time ] || need+=(time)
-command -v riscv64-linux-gnu-as >/dev/null || need+=(binutils-riscv64-linux-gnu)
-command -v avr-as >/dev/null || need+=(binutils-avr)
-command -v ca65 >/dev/null || need+=(cc65)
-if [ $# -eq 0 ]; then
-    command -v cmake >/dev/null || need+=(cmake)
-    command -v g++ >/dev/null || need+=(g++)
-fi
-if [ ${#need[@]} -gt 0 ]; then
-    echo "Installing ${need[*]} ..."
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
-fi
+# The reference assemblers, and GNU time, which reports the peak memory of the measured
+# program alone.
+tools=(python3 time binutils-riscv64-linux-gnu binutils-avr cc65)
+[ $# -eq 0 ] && tools+=(cmake g++)
+install_missing "${tools[@]}"
 
 if [ $# -ge 1 ]; then
     ASM="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -57,7 +43,7 @@ for size in $SIZES; do
         python3 "$HERE/gen_programs.py" "$kind" "$size" "$WORK/${kind}_$size.a"
     done
     for kind in rv32i rv32i-corpus; do
-        bash "$MODELS/rv32i/to_gas.sh" "$WORK/${kind}_$size.a" > "$WORK/${kind}_$size.s"
+        python3 "$MODELS/rv32i/to_gas.py" "$WORK/${kind}_$size.a" "$WORK/${kind}_$size.s"
     done
     python3 "$MODELS/mos6502/to_ca65.py" "$WORK/mos6502_$size.a" "$WORK/mos6502_$size.s" \
         "$WORK/mos6502_$size.base"

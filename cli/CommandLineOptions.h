@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/ImageFormats.h"
+#include "ImageFormats.h"
 
 // What one call of valtoris-asm asks for.
 struct CommandLineOptions {

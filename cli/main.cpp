@@ -14,9 +14,9 @@
 
 #include "BatchAssembling.h"
 #include "CommandLineOptions.h"
+#include "ImageFormats.h"
 #include "base/ConsoleSink.h"
 #include "driver/AssemblyDriver.h"
-#include "formats/ImageFormats.h"
 
 using namespace valtoris;
 

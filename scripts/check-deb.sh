@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build with `cpack -G DEB` and checks it: the control fields,
-# the file list, and the unpacked tree (tests/install/check_installed.sh). With --fresh-root it
+# lintian, the file list, and the unpacked tree (tests/install/check_installed.sh). With --fresh-root it
 # also installs the package with apt into a fresh minimal Debian made by debootstrap (needs
 # root and Debian's mirror; a few minutes) and runs the installed programs there.
 #
@@ -24,7 +24,7 @@ for arg in "$@"; do
 done
 build="$(cd "$build" && pwd)"
 
-PACKAGES=(dpkg-dev file)  # dpkg-dev: dpkg-shlibdeps computes the Depends field
+PACKAGES=(dpkg-dev file lintian)  # dpkg-dev: dpkg-shlibdeps computes the Depends field
 [ "$fresh_root" = 1 ] && PACKAGES+=(debootstrap)
 install_missing
 
@@ -87,6 +87,14 @@ for package in "${needed[@]}"; do
     done
     [ "$found" = 1 ] || fail "Depends lacks a versioned $package: $depends"
 done
+
+echo "== lintian"
+# Errors fail the check; warnings and notes are shown. As root lintian says it would rather
+# not run so, which is the ordinary case in CI.
+lintian_status=0
+lintian --fail-on error --info "$deb" > "$WORK/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$WORK/lintian.log" || true
+[ "$lintian_status" = 0 ] || fail "lintian reports errors (status $lintian_status)"
 
 echo "== contents"
 dpkg-deb -c "$deb" > "$WORK/contents"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Seeds the corpora from the tree and runs every fuzz target of build-fuzz for a bounded time.
+# Seeds the corpora from the tree and runs every fuzz target of build-fuzz for a bounded time,
+# as many at once as there are processors.
 # Usage: scripts/fuzz.sh FUZZ_BUILD_DIR [SECONDS_PER_TARGET]
 # A crash, leak or timeout fails the run; the input that caused it is left in the work folder
 # (its path is printed) to become a regression case.
@@ -34,7 +35,10 @@ for file in "$ROOT"/tests/golden/*/*.{vsk,assembler} "$ROOT"/models/*/*.{vsk,ass
 done
 printf '#include "$/cpu/x.assembler"\n' > "$WORK/fuzz_include/corpus/seed-models"
 printf '#include "base.assembler"\r\n' > "$WORK/fuzz_include/corpus/seed-relative"
-for model in rv32i mos6502 avr; do
+# Each model's assembling target starts from the programs written for it; the TOY model's
+# example is examples/simple, and every golden case's program suits it as a start.
+for model_dir in "$ROOT"/models/*/; do
+    model="$(basename "$model_dir")"
     seed "fuzz_assemble_$model" "$ROOT"/examples/"$model"/*.a "$ROOT"/tests/models/"$model"/corpus/*.a \
         "$ROOT"/tests/golden/"$model"-*/*.a
 done
@@ -50,16 +54,37 @@ done
 # Leaks inside system libraries that the project cannot free.
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
 
-status=0
-for binary in "$FUZZ_DIR"/fuzz_*; do
-    [ -x "$binary" ] || continue
+# One target runs on each processor at a time; the reports follow in the targets' order.
+run_target() {
+    local binary="$1" target
     target="$(basename "$binary")"
     mkdir -p "$WORK/$target/corpus" "$WORK/$target/findings"
-    echo "== $target: ${SECONDS_PER_TARGET}s" >&2
     # -timeout: a single input running this long is a hang; -rss_limit_mb: runaway memory.
-    if ! (cd "$WORK/$target" && "$binary" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
-            -rss_limit_mb=2048 -max_len=32768 -print_final_stats=1 \
-            -artifact_prefix=findings/ corpus > log.txt 2>&1); then
+    (cd "$WORK/$target" && "$binary" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=32768 -print_final_stats=1 \
+        -artifact_prefix=findings/ corpus > log.txt 2>&1)
+}
+
+targets=()
+for binary in "$FUZZ_DIR"/fuzz_*; do
+    [ -x "$binary" ] && targets+=("$binary")
+done
+echo "== ${#targets[@]} targets, ${SECONDS_PER_TARGET}s each, $(nproc) at a time" >&2
+declare -A pids
+for binary in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+    run_target "$binary" &
+    pids[$binary]=$!
+done
+
+status=0
+for binary in "${targets[@]}"; do
+    target="$(basename "$binary")"
+    if wait "${pids[$binary]}"; then
+        echo "== $target" >&2
+    else
         echo "FAILED: $target; input and log in $WORK/$target" >&2
         tail -n 40 "$WORK/$target/log.txt" >&2
         status=1

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "formats/ImageFormats.h"
+#include "ImageFormats.h"
 
 class QComboBox;
 class QLineEdit;

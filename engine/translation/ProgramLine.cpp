@@ -37,8 +37,6 @@ std::uint32_t textLength(std::size_t size) {
 
 }  // namespace
 
-// ---- Piece levels ----
-
 ProgramLine::PieceLevels::~PieceLevels() {
     delete storage();
 }
@@ -221,8 +219,6 @@ void ProgramLine::passPieceStorageTo(ProgramLine& next) {
     next.m_pieces.takeStorageOf(m_pieces);
 }
 
-// ---- Diagnostics ----
-
 void ProgramLine::reportError(const std::string& message, const std::string& positionWord) const {
     diagnostics().error(positionWord, rowNumberText(), macroRowNumberText(), message);
 }
@@ -234,8 +230,6 @@ void ProgramLine::reportFatal(const std::string& message) const {
 void ProgramLine::reportWarning(const std::string& message) const {
     diagnostics().warning(rowNumberText(), macroRowNumberText(), message);
 }
-
-// ---- Preparation ----
 
 std::size_t ProgramLine::codeLength(std::string_view code, char commentSign, int stringQuoteMode,
                                     bool& strings) const {
@@ -401,8 +395,6 @@ void ProgramLine::prepare(std::string_view text, std::uint16_t row, Diagnostics&
     keepFields(texts, label,
                std::string_view(instruction, static_cast<std::size_t>(next - instruction)));
 }
-
-// ---- Debugging ----
 
 void ProgramLine::dump(std::ostream& out) const {
     out << "Assembly line=" << assemblyLine() << '\n';

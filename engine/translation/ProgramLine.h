@@ -79,30 +79,25 @@ public:
     ProgramLine(ProgramLine&&) = default;
     ProgramLine& operator=(ProgramLine&&) = default;
 
-    // ---- Preparation (the program reader, once per line) ----
-
-    // Cuts the comment, folds case, splits label and instruction field, normalises white
-    // space, checks the label and sets the row marks. Errors are errors of this line; after
-    // one the line goes on with an empty code part.
-    // The line reports to `diagnostics` from here on. The line keeps a view of `text` as its
-    // raw text, so `text` must live as long as the line (the assembling keeps the program).
+    // The program reader prepares every line once: cuts the comment, folds case, splits label and
+    // instruction field, normalises white space, checks the label and sets the row marks. Errors
+    // are errors of this line; after one the line goes on with an empty code part. The line reports
+    // to `diagnostics` from here on. The line keeps a view of `text` as its raw text, so `text`
+    // must live as long as the line (the assembling keeps the program).
     void prepare(std::string_view text, std::uint16_t row, Diagnostics& diagnostics,
                  DefinitionContext& definition, int stringQuoteMode,
                  std::pmr::memory_resource& texts);
 
-    // ---- Label name rules ----
-
-    // The check of the first assembly pass, by the label field type mark. False (after
-    // reporting) when the label must not be entered.
+    // The check of the first assembly pass (LabelNameRules.cpp), by the label field type mark.
+    // False (after reporting) when the label must not be entered.
     bool validateLabelNameLexicalAndLength(const ProcessorSyntax& settings) const;
 
-    // ---- Literal recognisers (LiteralRecognisers.cpp) ----
-
-    // Each reads the literal that starts at `position` of `text` (the instruction field),
-    // checks it against the declaration, appends one piece named `callName` to the current
-    // level and leaves `position` on the last character consumed. `state.strict` is the report
-    // flag: a failure is reported only while it is set, except the few that are always
-    // reported, which set it. A failure appends nothing and leaves `position` as it was.
+    // The literal recognisers (LiteralRecognisers.cpp). Each reads the literal that starts at
+    // `position` of `text` (the instruction field), checks it against the declaration, appends one
+    // piece named `callName` to the current level and leaves `position` on the last character
+    // consumed. `state.strict` is the report flag: a failure is reported only while it is set,
+    // except the few that are always reported, which set it. A failure appends nothing and leaves
+    // `position` as it was.
     bool recogniseInteger(const std::string& text, std::size_t& position,
                           const Integer& declaration, const std::string& callName,
                           MatchState& state);
@@ -116,11 +111,9 @@ public:
                          const StringReplacement& declaration, const std::string& callName,
                          MatchState& state);
 
-    // ---- Format matching (FormatMatching.cpp) ----
-
-    // The first of `formats` (in their order) that the instruction field matches, with its
-    // pieces left in level 0; null when none does. `state.strict` set on return means that an
-    // error of the line has been reported.
+    // Format matching (FormatMatching.cpp): the first of `formats` (in their order) that the
+    // instruction field matches, with its pieces left in level 0; null when none does.
+    // `state.strict` set on return means that an error of the line has been reported.
     const Instruction* searchBlock(const std::vector<const Instruction*>& formats,
                                    MatchState& state);
     // Compares `format` with `text` from `position`; on a match `position` is on the last
@@ -137,8 +130,6 @@ public:
     // The piece of the current level called `name`, or null.
     const MachineCodeBase* getPieceOfReplacementMachineCode(const std::string& name) const;
 
-    // ---- Diagnostics of this line ----
-
     std::string rowNumberText() const { return std::to_string(originalRowIndex); }
     std::string macroRowNumberText() const { return std::to_string(macroRowIndex); }
     void reportError(const std::string& message, const std::string& positionWord = "in") const;
@@ -147,11 +138,9 @@ public:
     // The diagnostics of the assembling the line belongs to.
     Diagnostics& diagnostics() const { return *m_pieces.diagnostics(); }
 
-    // ---- Machine code piece levels ----
-
-    // Level 0 is the format being matched; each nested replacement call works one level up.
-    // Storage is made on first use and given back by resetPieceLevels, so that the many lines
-    // that are not being matched carry none.
+    // Machine code piece levels: level 0 is the format being matched; each nested replacement call
+    // works one level up. Storage is made on first use and given back by resetPieceLevels, so that
+    // the many lines that are not being matched carry none.
     void appendPiece(std::unique_ptr<MachineCodeBase> piece);
     // The same for the two kinds made on nearly every line, reusing a piece of that kind
     // that an earlier match on this line (or on the lines the storage came from) let go.
@@ -184,11 +173,7 @@ public:
     // giving it back: lines matched one after the other then allocate it once.
     void passPieceStorageTo(ProgramLine& next);
 
-    // ---- Debugging ----
-
     void dump(std::ostream& out) const;
-
-    // ---- Texts ----
 
     // The raw text as read: a view into the program text that the assembling keeps, which
     // spares every line a copy of its own.
@@ -207,8 +192,6 @@ public:
                     std::string_view instruction);
     void clearInstructionField() { m_instructionLength = 0; }
 
-    // ---- Addresses ----
-
     // The location counter at the end of the line's translation, and where it started.
     BinaryNumber address() const { return m_address.value(); }
     BinaryNumber startAddress() const { return m_startAddress.value(); }
@@ -221,7 +204,6 @@ public:
         m_startAddress.assign(value, store);
     }
 
-    // ---- Data ----
     // Every line of a program has a record, so the record is laid out without gaps: pointers
     // and words first, then lengths, rows and marks. A program has at most 65,535 rows (a
     // macro row is a row of the program), and the marks take a few values each.

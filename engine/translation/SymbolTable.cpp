@@ -225,8 +225,6 @@ bool Symbol::enterLabelIfValid(const std::string& name, int macroRowIndex, int o
     return true;
 }
 
-// ---- The table ----
-
 namespace {
 
 // The index is grown before it is three quarters full: linear probing then stays at about two

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "formats/ImageFormats.h"
+#include "ImageFormats.h"
 
 using valtoris::MemoryImage;
 

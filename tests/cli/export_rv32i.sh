@@ -77,7 +77,7 @@ for program in "$WORK"/*.a "$WORK"/example/*.a; do
     # The byte address where the image starts, from the memh file's first line.
     first=$((16#$(head -1 "$WORK/$name.mem" | tr -d '@')))
 
-    bash "$RV/to_gas.sh" "$program" > "$WORK/$name.s"
+    python3 "$RV/to_gas.py" "$program" "$WORK/$name.s"
     if riscv64-linux-gnu-as -march=rv32i -mabi=ilp32 -mno-relax -o "$WORK/$name.o" "$WORK/$name.s" &&
        riscv64-linux-gnu-ld -m elf32lriscv -Ttext=0 -e 0 -o "$WORK/$name.elf" "$WORK/$name.o" &&
        riscv64-linux-gnu-objcopy -O binary "$WORK/$name.elf" "$WORK/$name.gnu.bin"; then

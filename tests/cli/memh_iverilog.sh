@@ -24,7 +24,7 @@ expected() {  # LISTING byte|word little|big
     python3 - "$@" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[4])
-from listing_to_bin import parse
+from listing import parse
 width, memory = parse(sys.argv[1])
 per_word = (width + 7) // 8
 for address in sorted(memory):
@@ -46,7 +46,7 @@ check() {  # NAME PROGRAM WIDTH(bits per entry) MEMH-WIDTH WORD-ORDER
         fail "$name: valtoris-asm did not export it"
         return
     fi
-    expected "${program%.a}.e" "$unit" "$order" "$ROOT/tests/models" > "$WORK/$name.expected"
+    expected "${program%.a}.e" "$unit" "$order" "$ROOT/tests/models/common" > "$WORK/$name.expected"
     local size
     size=$(( 16#$(tail -1 "$WORK/$name.expected" | cut -d' ' -f1) + 1 ))
     cat > "$WORK/$name.v" <<EOF

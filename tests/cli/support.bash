@@ -1,11 +1,11 @@
 # Shared by the shell checks of valtoris-asm, sourced with the tool's path as $1: the tool's
-# absolute path in ASM, the source tree in ROOT, a work folder removed at exit in WORK, and
-# the failure bookkeeping.
-set -uo pipefail
-
+# absolute path in ASM, the source tree in ROOT, a work folder removed at exit in WORK, the
+# failure bookkeeping, and `need` (from scripts/setup.sh) for the tools a check runs.
 ASM="${1:?usage: $(basename "$0") PATH/TO/valtoris-asm}"
 ASM="$(cd "$(dirname "$ASM")" && pwd)/$(basename "$ASM")"
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh"
+# A check goes on after a failure, so that one run lists every problem.
+set +e -uo pipefail
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -13,27 +13,4 @@ failed=0
 fail() {
     echo "FAIL $*"
     failed=1
-}
-
-# need TOOL... -- PACKAGE...: installs the packages when a tool is missing, then insists on
-# every tool.
-need() {
-    local tools=() packages=() tool
-    while [ "$1" != "--" ]; do tools+=("$1"); shift; done
-    shift
-    packages=("$@")
-    for tool in "${tools[@]}"; do
-        if ! command -v "$tool" > /dev/null; then
-            echo "$(basename "$0"): installing ${packages[*]}" >&2
-            local sudo=""
-            [ "$(id -u)" -eq 0 ] || sudo="sudo"
-            $sudo apt-get update -qq > /dev/null &&
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-                    --no-install-recommends "${packages[@]}" > /dev/null
-            break
-        fi
-    done
-    for tool in "${tools[@]}"; do
-        command -v "$tool" > /dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 1; }
-    done
 }

@@ -121,7 +121,7 @@ protected:
     }
 };
 
-// ---- Expansion ----
+// Expanding calls.
 
 const char* const kDelayProgram =
     "DELAY   MACRO   COUNT, TARGET\n"  // 1
@@ -269,7 +269,7 @@ TEST_F(MacroTest, OperationWordMustBeAMacroNameToBeACall) {
     EXPECT_EQ(console.all, "");
 }
 
-// ---- Substitution and final names ----
+// Substituting parameters and naming automatic labels.
 
 TEST(MacroNamesTest, FinalNamesHaveAtLeastThreeDigits) {
     const std::vector<std::pair<unsigned, std::string>> cases = {
@@ -339,7 +339,7 @@ TEST(MacroSubstitutionTest, NamesAreReplacedOutsideStringsOnly) {
     }
 }
 
-// ---- First pass: definitions ----
+// The first pass: recording definitions.
 
 TEST_F(MacroTest, ParameterNameRules) {
     const std::string q = "\n(Macro parameter name:\"";
@@ -587,7 +587,7 @@ TEST_F(MacroTest, LabelBeforeADefinitionIsFineWhenAnInstructionFollowsIt) {
     EXPECT_EQ(console.all, "");
 }
 
-// ---- Second pass: calls ----
+// The second pass: checking calls.
 
 TEST_F(MacroTest, ArgumentRules) {
     const std::string definitions =
@@ -657,7 +657,7 @@ TEST_F(MacroTest, MessagesOfExpandedLinesNameTheBodyLineAndTheCall) {
               std::make_pair(7, std::string("Expanded from macro-call in line 7:")));
 }
 
-// ---- Bounds ----
+// Bounds on nesting and on the size of expansions.
 
 TEST_F(MacroTest, RecursionEndsAtTheNestingBound) {
     const std::string message =

@@ -31,12 +31,16 @@ fail() {
 executables=(valtoris-asm)
 [ "$WITH_EDITOR" = 1 ] && executables+=(valtoris-assembler)
 
-# The shipped data is exactly the tracked files of those folders, byte for byte.
-git -C "$SOURCE" ls-files models syntax-highlighters examples | sort > "$WORK/shipped"
+# The shipped data is exactly the tracked files of those folders, byte for byte, with each
+# model's highlighter file also in the highlighter menu's folder: "installed source" pairs.
+git -C "$SOURCE" ls-files models syntax-highlighters examples | sed 's|.*|& &|' > "$WORK/pairs"
+git -C "$SOURCE" ls-files 'models/*/*.xml' |
+    sed 's|^models/[^/]*/\(.*\)$|syntax-highlighters/\1 &|' >> "$WORK/pairs"
+cut -d' ' -f1 "$WORK/pairs" | sort > "$WORK/shipped"
 [ -s "$WORK/shipped" ] || fail "no tracked data files found in $SOURCE"
-while read -r file; do
-    cmp -s "$SOURCE/$file" "$DATA/$file" || fail "share/valtoris-assembler/$file missing or different"
-done < "$WORK/shipped"
+while read -r file source; do
+    cmp -s "$SOURCE/$source" "$DATA/$file" || fail "share/valtoris-assembler/$file missing or different"
+done < "$WORK/pairs"
 (cd "$DATA" && find . -type f | sed 's|^\./||' | sort) > "$WORK/installed"
 comm -13 "$WORK/shipped" "$WORK/installed" | while read -r file; do
     echo "FAIL: share/valtoris-assembler/$file is not a shipped file"
@@ -102,6 +106,22 @@ else
     [ "${mime_types:-}" = "text/x-vesk;" ] || fail "the entry opens '${mime_types:-}'"
 fi
 
-[ -f "$PREFIX/share/doc/valtoris-assembler/README.md" ] || fail "the README is not installed"
+doc="$PREFIX/share/doc/valtoris-assembler"
+[ -f "$doc/README.md" ] || fail "the README is not installed"
+# The copyright file holds the licence of LICENSE, its terms as continuation lines.
+copyright="$doc/copyright"
+if [ ! -f "$copyright" ]; then
+    fail "share/doc/valtoris-assembler/copyright missing"
+else
+    head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+        fail "the copyright file is not in the machine-readable format"
+    holder="$(sed -n 's/^Copyright (c) //p' "$SOURCE/LICENSE")"
+    grep -qxF "Copyright: $holder" "$copyright" || fail "the copyright file does not name '$holder'"
+    sed '1,/^Copyright (c)/d' "$SOURCE/LICENSE" | sed '1d' > "$WORK/terms"
+    sed '1,/^License: MIT$/d' "$copyright" | sed 's/^ //; s/^\.$//' > "$WORK/copyright-terms"
+    cmp -s "$WORK/terms" "$WORK/copyright-terms" ||
+        fail "the copyright file's licence terms differ from LICENSE"
+fi
+gzip -t "$doc/changelog.Debian.gz" 2>/dev/null || fail "changelog.Debian.gz missing or damaged"
 
 exit $failed

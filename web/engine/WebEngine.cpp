@@ -12,7 +12,7 @@
 
 #include "base/ConsoleSink.h"
 #include "driver/AssemblyDriver.h"
-#include "formats/ImageFormats.h"
+#include "ImageFormats.h"
 
 using emscripten::val;
 using namespace valtoris;

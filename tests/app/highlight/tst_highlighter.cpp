@@ -309,8 +309,8 @@ void TestHighlighter::shippedFilesLoadAndColour_data() {
     const QString source = QStringLiteral(VALTORIS_SOURCE_DIR);
     QTest::newRow("generic") << source + "/syntax-highlighters/generic.xml"
                              << "start:  org 0x100   ; begin" << 20 << 8;
-    QTest::newRow("toy in the menu folder") << source + "/syntax-highlighters/toy.xml"
-                                            << "LOOP NOP ; idle" << 9 << 5;
+    QTest::newRow("toy in the menu folder")
+        << QStringLiteral(VALTORIS_HIGHLIGHTERS_DIR "/toy.xml") << "LOOP NOP ; idle" << 9 << 5;
     QTest::newRow("toy beside its definition") << source + "/models/toy/toy.xml"
                                                << "LOOP NOP ; idle" << 9 << 5;
 }
@@ -640,15 +640,16 @@ void TestHighlighter::disabledMenuSaysWhy() {
 
 void TestHighlighter::shippedToyHighlighterColoursTheSimpleExample() {
     const QString source = QStringLiteral(VALTORIS_SOURCE_DIR);
-    // The menu's TOY file is the model's own: one that lags behind colours too little.
-    QCOMPARE(readTextFile(source + "/syntax-highlighters/toy.xml"),
-             readTextFile(source + "/models/toy/toy.xml"));
+    // The build puts the model's own file in the menu folder: one that lags behind colours
+    // too little.
+    const QString menuFolder = QStringLiteral(VALTORIS_HIGHLIGHTERS_DIR);
+    QCOMPARE(readTextFile(menuFolder + "/toy.xml"), readTextFile(source + "/models/toy/toy.xml"));
     QTemporaryDir start;
     QTemporaryDir project;
     for (const char* name : {"program.a", "toy.vsk"}) {
         QVERIFY(QFile::copy(source + "/examples/simple/" + name, project.filePath(name)));
     }
-    const Window w = makeWindow(start.path(), source + "/syntax-highlighters");
+    const Window w = makeWindow(start.path(), menuFolder);
     w->openFileArgument(project.filePath("program.a"));
     QCOMPARE(w->processorName(), QStringLiteral("TOY"));
     QCOMPARE(w->highlighter()->loadState(), AssemblerHighlighter::kLoaded);

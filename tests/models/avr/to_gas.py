@@ -9,41 +9,12 @@ Everything else (mnemonics, operands, lo8/hi8/pm, numbers, ";" comments) is pass
 
 Usage: to_gas.py IN.a OUT.s
 """
-import re
+import os
 import sys
 
-LABEL = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)(.*)$")
-EQU = re.compile(r"^\s+\.equ\s+(.*)$")
-ORG = re.compile(r"^(\s+)\.org\s+(.*)$")
-
-
-def split_comment(line):
-    code, sep, comment = line.partition(";")
-    return code, sep + comment
-
-
-def rewrite(line):
-    code, comment = split_comment(line.rstrip("\n"))
-    m = LABEL.match(code)
-    if m:
-        name, rest = m.groups()
-        equ = EQU.match(rest)
-        if equ:
-            return f"\t.equ {name}, {equ.group(1).strip()}{comment}"
-        code = f"{name}:{rest}"
-    org = ORG.match(code)
-    if org:
-        code = f"{org.group(1)}.org 2*({org.group(2).strip()})"
-    return code + comment
-
-
-def main():
-    src, dst = sys.argv[1], sys.argv[2]
-    with open(src, encoding="ascii") as f:
-        lines = [rewrite(line) for line in f]
-    with open(dst, "w", encoding="ascii") as f:
-        f.write("\n".join(lines) + "\n")
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import gas_rewriter, rewrite_file  # noqa: E402
 
 if __name__ == "__main__":
-    main()
+    rewrite_file(sys.argv[1], sys.argv[2],
+                 gas_rewriter(";", r"^(\s+)\.org\s+(.*?)\s*$", r"\1.org 2*(\2)"))

@@ -10,35 +10,19 @@ The two assemblers read the same instructions; what differs:
     as31 keeps the case of user symbols, so the rewrite folds them the same way.
 Comments are dropped; strings and character constants are copied as written.
 """
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import fold, split_comment  # noqa: E402
 
-def split_code(line):
-    """The code part of a line with letters outside quotes in upper case, without the comment."""
-    out = []
-    quote = None
-    escaped = False
-    for ch in line:
-        if quote:
-            out.append(ch)
-            if escaped:
-                escaped = False
-            elif ch == "\\":
-                escaped = True
-            elif ch == quote:
-                quote = None
-        elif ch == ";":
-            break
-        elif ch in "\"'":
-            quote = ch
-            out.append(ch)
-        else:
-            out.append(ch.upper())
-    return "".join(out).rstrip()
+
+# Character constants ('A') are quoted like strings.
+QUOTES = "\"'"
 
 
 def rewrite(line):
-    code = split_code(line.rstrip("\n"))
+    code = fold(split_comment(line.rstrip("\n"), ";", QUOTES)[0], QUOTES).rstrip()
     if not code or code[0] in " \t":
         return code
     label, rest = (code.split(None, 1) + [""])[:2]

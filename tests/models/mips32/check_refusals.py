@@ -2,8 +2,7 @@
 """Checks the cases of refusals.txt: the model must refuse each program with exactly the
 message given, and GNU as (with the linker) must behave as the case says.
 
-Usage: check_refusals.py VALTORIS-ASM MODEL WORK-DIR
-Prints one line per failing case and a summary; exits 1 if any case fails.
+Usage: check_refusals.py VALTORIS-ASM MODEL
 """
 import os
 import re
@@ -11,14 +10,17 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import refusals  # noqa: E402
 
 
 def run(args, cwd):
     return subprocess.run(args, cwd=cwd, capture_output=True, text=True)
 
 
-def gnu_result(work, source):
+def gnu_result(source):
     """'refuses', or 'ok' with the disassembly of what GNU as made."""
+    work = os.path.dirname(source)
     subprocess.run([sys.executable, os.path.join(HERE, "to_gas.py"), source, "c.s"], cwd=work,
                    check=True)
     steps = [["mipsel-linux-gnu-as", "-march=mips32", "-mno-pdr", "-mno-fix-loongson3-llsc",
@@ -31,40 +33,35 @@ def gnu_result(work, source):
     return "ok", dump
 
 
+def gnu_problem(expected):
+    """The check of GNU as's answer for a case whose GNU column says expected."""
+    def problem(case, source):
+        state, dump = gnu_result(source)
+        made = len(re.findall(r"^ +[0-9a-f]+:\t[0-9a-f]{8} ", dump, re.M))
+        if expected[case.name] == "refuses" and state != "refuses":
+            return "GNU as accepted it"
+        if expected[case.name] == "macro" and (state != "ok" or made < 2):
+            return "GNU as did not expand it"
+        if expected[case.name] == "accepts" and state != "ok":
+            return "GNU as refused it"
+        return None
+    return problem
+
+
 def main():
-    asm, model, work = sys.argv[1:4]
-    os.makedirs(work, exist_ok=True)
-    failures = cases = 0
+    asm, model = sys.argv[1:3]
+    cases, gnu = [], {}
     with open(os.path.join(HERE, "refusals.txt")) as table:
         for number, raw in enumerate(table, 1):
             line = raw.rstrip("\n")
             if not line.strip() or line.startswith("#"):
                 continue
-            cases += 1
-            gnu, program, message = (field.strip() for field in line.split(" | ", 2))
-            source = os.path.join(work, "c.a")
-            with open(source, "w") as f:
-                f.write(program.replace("\\n", "\n").replace("\\t", "    ") + "\n")
-            ours = run([asm, "--definition", model, source], work)
-            expected = message.replace("\\n", "\n")
-            problems = []
-            if ours.returncode != 1 or expected + "\n" not in ours.stdout:
-                problems.append(f"valtoris-asm exit {ours.returncode}, said:\n{ours.stdout}")
-            state, dump = gnu_result(work, source)
-            if gnu == "refuses" and state != "refuses":
-                problems.append("GNU as accepted it")
-            made = len(re.findall(r"^ +[0-9a-f]+:\t[0-9a-f]{8} ", dump, re.M))
-            if gnu == "macro" and (state != "ok" or made < 2):
-                problems.append("GNU as did not expand it")
-            if gnu == "accepts" and state != "ok":
-                problems.append("GNU as refused it")
-            if problems:
-                failures += 1
-                print(f"FAIL refusals.txt:{number}: {program}")
-                for problem in problems:
-                    print("  " + problem.replace("\n", "\n  "))
-    print(f"refusals: {cases - failures} passed, {failures} failed")
-    return 1 if failures else 0
+            verdict, program, message = (field.strip() for field in line.split(" | ", 2))
+            name = f"refusals.txt:{number}: {program}"
+            gnu[name] = verdict
+            cases.append(refusals.Case(name, program.replace("\\t", "    ").split("\\n"),
+                                       message.replace("\\n", "\n") + "\n"))
+    return refusals.check(asm, model, cases, gnu_problem(gnu))
 
 
 if __name__ == "__main__":

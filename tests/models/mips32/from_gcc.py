@@ -15,8 +15,12 @@ take (another section, another relocation operator, .align 0).
 
 Usage: from_gcc.py IN.s OUT.a
 """
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import gas_string_bytes  # noqa: E402
 
 DROPPED = {".file", ".nan", ".module", ".globl", ".global", ".local", ".ent", ".end", ".frame",
            ".mask", ".fmask", ".type", ".size", ".ident", ".insn", ".gnu_attribute",
@@ -42,30 +46,6 @@ def section_of(name):
     if name.startswith(".note") or name.startswith(".mdebug") or name == ".gnu.attributes":
         return None     # nothing of these reaches the image
     raise Unsupported(f"section {name}")
-
-
-def parse_string(text):
-    """The bytes of a GNU as string literal (without its quotes)."""
-    out = bytearray()
-    i = 0
-    simple = {"n": 10, "t": 9, "r": 13, "b": 8, "f": 12, '"': 34, "\\": 92, "'": 39}
-    while i < len(text):
-        c = text[i]
-        if c != "\\":
-            out.append(ord(c))
-            i += 1
-            continue
-        nxt = text[i + 1]
-        if nxt in "01234567":
-            m = re.match(r"[0-7]{1,3}", text[i + 1:])
-            out.append(int(m.group(0), 8) & 255)
-            i += 1 + len(m.group(0))
-        elif nxt in simple:
-            out.append(simple[nxt])
-            i += 2
-        else:
-            raise Unsupported(f"string escape \\{nxt}")
-    return bytes(out)
 
 
 def string_lines(data):
@@ -185,7 +165,10 @@ def convert(lines):
                 sections[current].append(f"    {word} {operands(rest)}")
                 continue
             if word in (".ascii", ".asciz", ".string"):
-                data = parse_string(rest.strip()[1:-1])
+                try:
+                    data = gas_string_bytes(rest.strip()[1:-1])
+                except ValueError as e:
+                    raise Unsupported(str(e))
                 if word != ".ascii":
                     data += b"\0"
                 sections[current] += string_lines(data)

@@ -5,10 +5,9 @@
 # run this after changing a C source or the converter (it installs the compiler if missing).
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
+source "$HERE/../../../scripts/setup.sh"
 CC=mipsel-linux-gnu-gcc
-if ! command -v "$CC" > /dev/null; then
-    apt-get update -qq && apt-get install -y -qq gcc-mipsel-linux-gnu > /dev/null
-fi
+need "$CC" -- gcc-mipsel-linux-gnu
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 for source in "$HERE"/csrc/*.c; do

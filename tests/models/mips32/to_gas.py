@@ -10,31 +10,12 @@ Everything else (mnemonics, $ registers, %hi/%lo, numbers, '#' comments) passes 
 
 Usage: to_gas.py IN.a OUT.s
 """
+import os
 import re
 import sys
 
-LABEL = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)(.*)$")
-EQU = re.compile(r"^\s+\.equ\s+(.*)$")
-
-
-def split_comment(line):
-    """Code and comment; a '#' inside a double-quoted string is text."""
-    in_string = False
-    escaped = False
-    for i, c in enumerate(line):
-        if in_string:
-            if escaped:
-                escaped = False
-            elif c == "\\":
-                escaped = True
-            elif c == '"':
-                in_string = False
-        elif c == '"':
-            in_string = True
-        elif c == "#":
-            return line[:i], line[i:]
-    return line, ""
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import gas_rewriter, rewrite_file  # noqa: E402
 
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"')
 ESCAPE = re.compile(r"\\(?:[0-9A-Fa-f]{2}|.)")
@@ -46,29 +27,7 @@ def octal(escape):
     return "\\%03o" % int(text[1:], 16) if len(text) == 3 else text
 
 
-def rewrite_strings(code):
-    return STRING.sub(lambda s: ESCAPE.sub(octal, s.group(0)), code)
-
-
-def rewrite(line):
-    code, comment = split_comment(line.rstrip("\n"))
-    m = LABEL.match(code)
-    if m:
-        name, rest = m.groups()
-        equ = EQU.match(rest)
-        if equ:
-            return f"\t.equ {name}, {equ.group(1).strip()}{comment}"
-        code = f"{name}:{rest}"
-    return rewrite_strings(code) + comment
-
-
-def main():
-    src, dst = sys.argv[1], sys.argv[2]
-    with open(src, encoding="ascii") as f:
-        lines = [rewrite(line) for line in f]
-    with open(dst, "w", encoding="ascii") as f:
-        f.write("\t.set noreorder\n" + "\n".join(lines) + "\n")
-
-
 if __name__ == "__main__":
-    main()
+    rewrite_file(sys.argv[1], sys.argv[2],
+                 gas_rewriter("#", STRING, lambda s: ESCAPE.sub(octal, s.group(0))),
+                 "\t.set noreorder\n")

@@ -16,55 +16,14 @@ names .byte, .word and .res; the rewrite only bridges these differences:
      complement); ca65 wants values of 0..255 and 0..65535 there, so "#-N" becomes "#<(-N)",
      a negative .byte item "<(-N)" and a negative .word item ".loword(-N)".
 """
+import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import fold, number_value, split_comment, split_items  # noqa: E402
+
 NUMBER = r"(?:\$[0-9A-F]+|%[01]+|[0-9]+)"
-
-
-def split_comment(line):
-    """Returns (code, comment); a ';' inside double quotes is text."""
-    quoted = False
-    for i, ch in enumerate(line):
-        if ch == '"':
-            quoted = not quoted
-        elif ch == ";" and not quoted:
-            return line[:i], line[i:]
-    return line, ""
-
-
-def fold(code):
-    """Upper-cases letters outside double-quoted strings."""
-    out, quoted = [], False
-    for ch in code:
-        if ch == '"':
-            quoted = not quoted
-        out.append(ch if quoted else ch.upper())
-    return "".join(out)
-
-
-def split_items(text):
-    """Splits a .byte/.word operand list at commas outside strings."""
-    items, cur, quoted = [], "", False
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        if ch == "," and not quoted:
-            items.append(cur)
-            cur = ""
-        else:
-            cur += ch
-    items.append(cur)
-    return items
-
-
-def number_value(text):
-    text = text.strip()
-    if text.startswith("$"):
-        return int(text[1:], 16)
-    if text.startswith("%"):
-        return int(text[1:], 2)
-    return int(text, 10)
 
 
 def main():
@@ -76,7 +35,7 @@ def main():
     with open(src, encoding="ascii") as f:
         lines = f.read().split("\n")
     for line in lines:
-        code, comment = split_comment(line)
+        code, comment = split_comment(line, ";")
         code = fold(code)
         m = re.match(r"^(\S*)(\s+)\.ORG\s+(" + NUMBER + r")\s*$", code)
         if m:

@@ -5,9 +5,8 @@
 # when it is missing) and commit the .s files it writes.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
-if ! command -v arm-none-eabi-gcc > /dev/null; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq gcc-arm-none-eabi
-fi
+source "$HERE/../../../scripts/setup.sh"
+need arm-none-eabi-gcc -- gcc-arm-none-eabi
 for source in "$HERE"/corpus/compiled/*.c; do
     # -ffreestanding: the programs call no library; -fno-ident keeps the version out.
     arm-none-eabi-gcc -S -mcpu=cortex-m0 -mthumb -O2 -ffreestanding -fno-ident \

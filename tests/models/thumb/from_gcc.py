@@ -19,8 +19,12 @@ The instructions stay as gcc wrote them. What changes:
 
 Usage: from_gcc.py IN.s OUT.a
 """
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import gas_string_bytes  # noqa: E402
 
 DROPPED = {".cpu", ".arch", ".fpu", ".eabi_attribute", ".file", ".syntax", ".code",
            ".thumb_func", ".global", ".globl", ".type", ".size", ".text", ".data", ".bss",
@@ -34,26 +38,6 @@ P2ALIGN = re.compile(r"^\.p2align\s+(\d+)\s*,\s*,\s*(\d+)$")
 
 def local(text):
     return NUMBERED.sub(r"\1_\2", LOCAL.sub(r"_\1", text))
-
-
-def string_bytes(body):
-    """The bytes of a gas string literal body (between the quotes)."""
-    out, i = [], 0
-    escapes = {"n": 10, "t": 9, "r": 13, "f": 12, "b": 8, "\\": 92, '"': 34, "'": 39}
-    while i < len(body):
-        c = body[i]
-        if c != "\\":
-            out.append(ord(c))
-            i += 1
-            continue
-        octal = re.match(r"[0-7]{1,3}", body[i + 1:])
-        if octal:
-            out.append(int(octal.group(0), 8) & 255)
-            i += 1 + len(octal.group(0))
-        else:
-            out.append(escapes[body[i + 1]])
-            i += 2
-    return out
 
 
 FUNCTION = re.compile(r"^\s*\.type\s+([.\w]+)\s*,\s*%function")
@@ -79,7 +63,7 @@ def rewrite(line, functions):
         assert limit >= (1 << n) - 1, code
         return [f"\t.p2align {n}"]
     if word == ".ascii":
-        data = string_bytes(re.match(r'^\.ascii\s+"(.*)"$', code).group(1))
+        data = gas_string_bytes(re.match(r'^\.ascii\s+"(.*)"$', code).group(1))
         return ["\t.byte " + ", ".join(str(b) for b in data[k:k + 16])
                 for k in range(0, len(data), 16)]
     m = WORD.match(code)

@@ -9,9 +9,10 @@ as cannot see it: GNU as does not assemble these programs at all.
 Usage: refusals.py PATH-TO-valtoris-asm PATH-TO-thumb.assembler
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import refusals  # noqa: E402
 
 RANGE = "The number is out of range.\n    Allowed range is[{}, {}]."
 
@@ -67,23 +68,9 @@ CASES = [
 
 def main():
     asm, definition = sys.argv[1], sys.argv[2]
-    failed = 0
-    with tempfile.TemporaryDirectory() as work:
-        for k, (what, lines, message, *at) in enumerate(CASES):
-            expected = f"Error in line {at[0] if at else len(lines)}: {message}"
-            program = os.path.join(work, f"case{k}.a")
-            with open(program, "w", encoding="ascii") as f:
-                f.write("\n".join(lines) + "\n")
-            run = subprocess.run([asm, "--definition", definition, program],
-                                 capture_output=True, text=True)
-            if run.returncode == 1 and expected + "\n" in run.stdout:
-                print(f"ok   refused: {what}")
-            else:
-                failed = 1
-                print(f"FAIL not refused as expected: {what}")
-                print(f"  expected: {expected}")
-                print("  " + run.stdout.replace("\n", "\n  "))
-    return failed
+    cases = [refusals.Case(what, lines, f"Error in line {at[0] if at else len(lines)}: {message}\n")
+             for what, lines, message, *at in CASES]
+    return refusals.check(asm, definition, cases)
 
 
 if __name__ == "__main__":

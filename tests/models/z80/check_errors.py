@@ -11,9 +11,10 @@ CASES holds blocks of the form
 Every case must end with exit status 1 and exactly that output.
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import refusals  # noqa: E402
 
 
 def read_cases(path):
@@ -37,29 +38,9 @@ def read_cases(path):
 
 def main():
     asm, model, cases_path = sys.argv[1:4]
-    failures = 0
-    cases = read_cases(cases_path)
-    with tempfile.TemporaryDirectory() as work:
-        for name, program, expected in cases:
-            path = os.path.join(work, "case.a")
-            with open(path, "w", encoding="ascii") as f:
-                f.write("\n".join(program).rstrip("\n") + "\n")
-            run = subprocess.run([asm, "--definition", model, path],
-                                 capture_output=True, text=True)
-            lines = run.stdout.split("\n")
-            got = "\n".join(lines[1:]).rstrip("\n")
-            want = "\n".join(expected).rstrip("\n")
-            if run.returncode == 1 and got == want:
-                print(f"ok   error case: {name}")
-                continue
-            failures += 1
-            print(f"FAIL error case: {name} (exit status {run.returncode})")
-            print("  expected:\n    " + want.replace("\n", "\n    "))
-            print("  got:\n    " + got.replace("\n", "\n    "))
-    if not cases:
-        print("check_errors.py: no cases found")
-        return 1
-    return 1 if failures else 0
+    cases = [refusals.Case(name, program, "\n".join(expected), whole_output=True)
+             for name, program, expected in read_cases(cases_path)]
+    return refusals.check(asm, model, cases)
 
 
 if __name__ == "__main__":

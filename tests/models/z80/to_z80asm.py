@@ -20,61 +20,14 @@ differences:
   8. (IX) and (IY) without a displacement become (IX+0) and (IY+0): z80asm crashes on the
      short form (JP (IX) keeps it: that is a different instruction).
 """
+import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from syntax import fold, number_value, split_comment, split_items  # noqa: E402
+
 ESCAPES = {"n": 10, "r": 13, "\\": 92, '"': 34, "'": 39}
-
-
-def split_comment(line):
-    """Returns the code part; a ';' inside double quotes is text."""
-    quoted = False
-    escaped = False
-    for i, ch in enumerate(line):
-        if quoted and ch == "\\" and not escaped:
-            escaped = True
-            continue
-        if ch == '"' and not escaped:
-            quoted = not quoted
-        elif ch == ";" and not quoted:
-            return line[:i]
-        escaped = False
-    return line
-
-
-def fold(code):
-    """Upper-cases letters outside double-quoted strings."""
-    out, quoted, escaped = [], False, False
-    for ch in code:
-        if quoted and ch == "\\" and not escaped:
-            escaped = True
-            out.append(ch)
-            continue
-        if ch == '"' and not escaped:
-            quoted = not quoted
-        escaped = False
-        out.append(ch if quoted else ch.upper())
-    return "".join(out)
-
-
-def split_items(text):
-    """Splits a data list at commas outside strings."""
-    items, cur, quoted, escaped = [], "", False, False
-    for ch in text:
-        if quoted and ch == "\\" and not escaped:
-            escaped = True
-            cur += ch
-            continue
-        if ch == '"' and not escaped:
-            quoted = not quoted
-        escaped = False
-        if ch == "," and not quoted:
-            items.append(cur.strip())
-            cur = ""
-        else:
-            cur += ch
-    items.append(cur.strip())
-    return items
 
 
 def string_bytes(literal):
@@ -99,17 +52,6 @@ def string_bytes(literal):
     return values
 
 
-def number_value(text):
-    text = text.strip()
-    if text.startswith("0X"):
-        return int(text[2:], 16)
-    if text.startswith("$"):
-        return int(text[1:], 16)
-    if text.startswith("%"):
-        return int(text[1:], 2)
-    return int(text, 10)
-
-
 def rewrite_operands(mnemonic, operands):
     operands = re.sub(r"LOW\(([^()]*)\)", r"255 & \1", operands)
     operands = re.sub(r"HIGH\(([^()]*)\)", r"255 & \1 >> 8", operands)
@@ -126,7 +68,7 @@ def main():
     with open(src, encoding="ascii") as f:
         lines = f.read().split("\n")
     for line in lines:
-        code = fold(split_comment(line)).rstrip()
+        code = fold(split_comment(line, ";")[0]).rstrip()
         m = re.match(r"^(\S*)\s*(.*)$", code)
         label, rest = m.group(1), m.group(2)
         parts = rest.split(None, 1)

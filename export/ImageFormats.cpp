@@ -1,4 +1,4 @@
-#include "formats/ImageFormats.h"
+#include "ImageFormats.h"
 
 #include <algorithm>
 #include <cctype>
