@@ -42,17 +42,28 @@ public:
 
     void console(const std::string& text) { put(m_console, text); }
     void image(const std::string& contents) { put(stdout, contents); }
+    // Standard output up to here, before standard error says something about it.
+    void flush() {
+        if (std::fflush(stdout) != 0 && m_error == 0) {
+            m_error = errno;
+        }
+    }
     // The tool's own remark, after the console text that it is about.
-    static void remark(const std::string& text) {
-        std::fflush(stdout);
+    void remark(const std::string& text) {
+        flush();
         std::cerr << "valtoris-asm: " << text << "\n";
+    }
+    void gnuDiagnostics(const std::vector<Diagnostic>& reports, const std::string& program) {
+        const std::string lines = gnuDiagnosticLines(reports, program);
+        if (!lines.empty()) {
+            flush();
+            std::cerr << lines << std::flush;
+        }
     }
 
     // The status to exit with: a failed standard output turns a success into a failure.
     int finish(int status) {
-        if (std::fflush(stdout) != 0 && m_error == 0) {
-            m_error = errno;
-        }
+        flush();
         if (m_error == 0 && std::ferror(stdout)) {
             m_error = EIO;
         }
@@ -94,14 +105,6 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
-void printGnuDiagnostics(const std::vector<Diagnostic>& reports, const std::string& program) {
-    const std::string lines = gnuDiagnosticLines(reports, program);
-    if (!lines.empty()) {
-        std::fflush(stdout);
-        std::cerr << lines << std::flush;
-    }
-}
-
 // Writes or removes one program's image; false when writing failed.
 bool exportImage(const ProgramOutcome& outcome, const CommandLineOptions& options,
                  const fs::path& target, const std::string& program, Output& output,
@@ -113,7 +116,7 @@ bool exportImage(const ProgramOutcome& outcome, const CommandLineOptions& option
             removeStaleImage(target);
         }
         if (outcome.status == 1 && !options.quiet) {
-            Output::remark(program + " has no machine code; no image written");
+            output.remark(program + " has no machine code; no image written");
         }
         return true;
     }
@@ -135,8 +138,8 @@ bool exportImage(const ProgramOutcome& outcome, const CommandLineOptions& option
         if (!toStandardOutput) {
             removeStaleImage(target);
         }
-        Output::remark(program + ": no " + imageFormatInfo(image.format).name +
-                       " image written: " + problem);
+        output.remark(program + ": no " + imageFormatInfo(image.format).name +
+                      " image written: " + problem);
         return false;
     }
     return true;
@@ -148,7 +151,7 @@ int checkDefinition(const CommandLineOptions& options) {
     AssemblyDriver driver(&console);
     const int loaded = driver.loadDefinition(absolutePath(options.checkPath));
     if (options.gnuDiagnostics) {
-        printGnuDiagnostics(console.reports, options.checkPath);
+        output.gnuDiagnostics(console.reports, options.checkPath);
     }
     return output.finish(loaded == 0 ? kExitSuccess : kExitFailed);
 }
@@ -181,13 +184,13 @@ int assemblePrograms(const CommandLineOptions& options, const JobPlan& plan) {
                         output.console("==> " + program + " <==\n");
                     }
                     output.console(text);
-                    std::fflush(stdout);
+                    output.flush();
                     if (!outcome.outputProblem.empty()) {
-                        Output::remark(outcome.outputProblem);
+                        output.remark(outcome.outputProblem);
                     }
                     if (options.gnuDiagnostics) {
-                        printGnuDiagnostics(outcome.loadReports, program);
-                        printGnuDiagnostics(outcome.assemblyReports, program);
+                        output.gnuDiagnostics(outcome.loadReports, program);
+                        output.gnuDiagnostics(outcome.assemblyReports, program);
                     }
                     bool exported = true;
                     if (options.image) {

@@ -144,6 +144,12 @@ void AssemblyDriver::dropDefinition() {
 }
 
 fs::path AssemblyDriver::resolveInclude(const fs::path& path) const {
+    bool included = false;
+    return resolveInclude(path, included);
+}
+
+fs::path AssemblyDriver::resolveInclude(const fs::path& path, bool& included) const {
+    included = false;
     std::string line;
     bool whole = true;
     {
@@ -154,6 +160,7 @@ fs::path AssemblyDriver::resolveInclude(const fs::path& path) const {
     if (line.compare(0, keyword.size(), keyword) != 0) {
         return path;
     }
+    included = true;
     // An include line longer than any line may be is no include line.
     if (!whole) {
         return {};
@@ -210,8 +217,9 @@ std::vector<fs::path> AssemblyDriver::includeCycle(const fs::path& path,
     if (FileIdentity::of(resolved) == FileIdentity::of(path)) {
         return chain;
     }
-    const fs::path next = resolveInclude(resolved);
-    if (next.empty() || next == resolved) {
+    bool includes = false;
+    const fs::path next = resolveInclude(resolved, includes);
+    if (next.empty() || !includes) {
         return {};
     }
     chain.push_back(next);
@@ -226,14 +234,14 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
     Diagnostics diagnostics(m_console);
 
     diagnostics.setDefinitionPath(path);
-    const fs::path resolved = resolveInclude(fs::path(path));
+    bool included = false;
+    const fs::path resolved = resolveInclude(fs::path(path), included);
     if (resolved.empty()) {
         diagnostics.append(0,
                            "VESK error, wrong format of #include directive in the first line\n\n");
         diagnostics.definitionError(1, "wrong format of #include directive in the first line");
         return -1;
     }
-    const bool included = resolved != fs::path(path);
     if (included) {
         const std::vector<fs::path> cycle = includeCycle(fs::path(path), resolved);
         if (!cycle.empty()) {

@@ -87,6 +87,8 @@ public:
 
 private:
     void dropDefinition();
+    // As the public one; `included` tells whether the first line is an include line.
+    std::filesystem::path resolveInclude(const std::filesystem::path& path, bool& included) const;
     // The files of an include cycle that loading `path` (which includes `resolved`) would
     // follow, the first file again at the end; empty when there is none.
     std::vector<std::filesystem::path> includeCycle(const std::filesystem::path& path,
