@@ -54,7 +54,7 @@ const char* const kDefinition =
     "        emitNumber(0, 8);\n"                                  // 37
     "    }\n"                                                      // 38
     "    \"BUSY\" = {\n"                                           // 39
-    "        int k = 100;\n"                                       // 40
+    "        int k = 150;\n"                                       // 40
     "        while (k > 0) {\n"                                    // 41
     "            k -= 1;\n"                                        // 42
     "        }\n"                                                  // 43
@@ -155,8 +155,10 @@ TEST(RunCancellingTest, ACancelledRunStopsWithinAFewThousandSteps) {
     TempDir dir;
     CancellingConsole console;
     AssemblyDriver driver(&console, dir.path());
-    // Generous, so that only the cancel request can end the loop soon.
+    // Far more steps than it takes to see the request, so that the loop ends within the
+    // allowance only when the request is seen.
     RunLimits limits;
+    limits.stepsPerLine = 1'000'000;
     limits.cancel = &console.cancel;
     driver.setRunLimits(limits);
     ASSERT_EQ(driver.loadDefinition(dir.write("spin.vsk", kDefinition).string()), 0);
