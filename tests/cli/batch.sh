@@ -133,7 +133,8 @@ version="$(sed -n 's/^project(valtoris VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeL
 [ "$("$ASM" --version)" = "valtoris-asm $version" ] || fail "--version: $("$ASM" --version)"
 help="$("$ASM" --help)"
 for option in --check --definition --format -o --output --fill --word-order --memh-width \
-              -j --jobs -q --quiet --diagnostics-format --help --version bin ihex memh logisim; do
+              -j --jobs -q --quiet --diagnostics-format --help --version bin ihex memh \
+              logisim; do
     grep -q -- "$option" <<< "$help" || fail "--help does not mention $option"
 done
 

@@ -40,11 +40,7 @@ refused=(
     "small.a here/small.a|two outputs of this call would be the same file"
 )
 for entry in "${refused[@]}"; do
-    args="${entry%%|*}"
-    message="${entry#*|}"
-    # shellcheck disable=SC2086
-    "$ASM" $args > out.txt 2> err.txt
-    status=$?
+    run_entry "$entry"
     [ "$status" = 2 ] || fail "'$args': exit status $status, expected 2"
     grep -qF "$message" err.txt || fail "'$args': expected '$message', got: $(cat err.txt)"
     [ -s out.txt ] && fail "'$args': printed on standard output"

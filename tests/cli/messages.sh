@@ -27,11 +27,7 @@ usage=(
     "--bogus good.a|unknown option --bogus"
 )
 for entry in "${usage[@]}"; do
-    args="${entry%%|*}"
-    message="${entry#*|}"
-    # shellcheck disable=SC2086
-    "$ASM" $args > out.txt 2> err.txt
-    status=$?
+    run_entry "$entry"
     [ "$status" = 2 ] || fail "'$args': exit status $status, expected 2"
     printf 'valtoris-asm: %s\nTry '\''valtoris-asm --help'\'' for more information.\n' "$message" > expected.txt
     cmp -s expected.txt err.txt || fail "'$args': standard error is: $(cat err.txt)"

@@ -120,19 +120,8 @@ protected:
     AssemblyDriver driver;
 };
 
-const char* const kSmallDefinition =
-    "init {\n"
-    "    setProcessorName(\"T\");\n"
-    "    setAddressWidth(16);\n"
-    "    setMemoryWordWidth(8);\n"
-    "    setCodeAlign(1);\n"
-    "}\n"
-    "instructions {\n"
-    "    \"NOP\" = 00000000\n"
-    "}\n";
-
 TEST_F(EndlessFilesTest, AProgramThatNeverEndsIsRefused) {
-    ASSERT_EQ(driver.loadDefinition(dir.write("t.vsk", kSmallDefinition).string()), 0);
+    ASSERT_EQ(driver.loadDefinition(VALTORIS_MODELS_DIR "/toy/toy.vsk"), 0);
     fs::create_symlink("/dev/zero", dir.path() / "z.a");
     console.clear();
     const std::string program = (dir.path() / "z.a").string();
@@ -151,7 +140,7 @@ TEST_F(EndlessFilesTest, DefinitionsThatNeverEndAreRefused) {
     for (int line = 0; line < 65536; ++line) {
         lines += "// line\n";
     }
-    dir.write("long.vsk", lines + kSmallDefinition);
+    dir.write("long.vsk", lines);
     const std::pair<const char*, const char*> cases[] = {
         {"zero.vsk", "VESK-Lexical error, line 1: the line is longer than 16777216 bytes!\n"},
         {"includes-zero.vsk",
