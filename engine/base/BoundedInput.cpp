@@ -22,7 +22,7 @@ BoundedRead readBounded(std::istream& in, std::string& text, const InputLimits& 
             if (lineFeeds == limits.maxLines) {
                 // A byte after the last line that may be read begins one line too many.
                 text.resize(lineStart);
-                return {BoundedRead::Stop::TooManyLines, lineFeeds + 1};
+                return {BoundedRead::Stop::TooManyLines, lineFeeds + 1, lineFeeds};
             }
             const void* found = std::memchr(&text[at], '\n', text.size() - at);
             const std::size_t end =
@@ -30,7 +30,7 @@ BoundedRead readBounded(std::istream& in, std::string& text, const InputLimits& 
                       : text.size();
             if (end - lineStart > limits.maxLineBytes) {
                 text.resize(lineStart);
-                return {BoundedRead::Stop::LineTooLong, lineFeeds + 1};
+                return {BoundedRead::Stop::LineTooLong, lineFeeds + 1, lineFeeds};
             }
             if (!found) {
                 break;
@@ -43,6 +43,7 @@ BoundedRead readBounded(std::istream& in, std::string& text, const InputLimits& 
         if (got < kChunk) {
             result.stop = in.bad() ? BoundedRead::Stop::ReadFailed : BoundedRead::Stop::End;
             result.line = lineFeeds + 1;
+            result.lineFeeds = lineFeeds;
             return result;
         }
     }

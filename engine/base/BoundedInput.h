@@ -26,6 +26,8 @@ struct BoundedRead {
     // The 1-based line at which reading stopped: the first line beyond the limit, the line
     // that is too long, or the line being read when the stream failed.
     std::size_t line = 0;
+    // The line feeds in the text kept.
+    std::size_t lineFeeds = 0;
 };
 
 // Appends the bytes of `in` to `text` up to its end or its first byte beyond the limits. When

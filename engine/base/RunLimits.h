@@ -12,10 +12,10 @@ namespace valtoris {
 // definitions of real processors need; tests lower them so that they never wait.
 struct RunLimits {
     // Steps for one program line in one pass (every match tried and the machine code built),
-    // or for one globals or init block. A command, a loop round and a call are a step each;
-    // work on numbers wider than 64 bits costs a step per 64 bits it makes or reads. The
-    // longest machine code a line may have, emitted a bit at a time in a loop, stays well
-    // within; an endless loop ends after a second or two.
+    // or for one globals or init block. A loop round and a call are a step each, since only
+    // they repeat code; work on numbers wider than 64 bits costs a step per 64 bits it makes
+    // or reads. The longest machine code a line may have, emitted a bit at a time in a loop,
+    // stays well within; an endless loop ends after about a second.
     std::uint64_t stepsPerLine = 100'000'000;
     // The longest number, in bits, that VESK code may make.
     std::size_t maxNumberBits = std::size_t{1} << 20;

@@ -53,9 +53,7 @@ void Assembler::loadingPhase(DefinitionContext& definition) {
     // feed, and for an empty file). The empty record after a final line feed that ends a
     // program of the largest row number carries nothing and is left out.
     const std::string_view program = m_programText;
-    const std::size_t lineFeeds =
-        static_cast<std::size_t>(std::count(program.begin(), program.end(), '\n'));
-    m_lineArena.expect(std::min<std::size_t>(lineFeeds, kMaxRows) + 1);
+    m_lineArena.expect(std::min<std::size_t>(read.lineFeeds, kMaxRows) + 1);
     std::uint32_t row = 0;
     std::size_t start = 0;
     for (;;) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -69,6 +70,9 @@ TEST(BoundedInputTest, ReadingStopsAtTheFirstByteBeyondTheLimits) {
         const BoundedRead read = readBounded(in, text, limits);
         EXPECT_EQ(read.stop, c.stop) << c.input;
         EXPECT_EQ(read.line, c.line) << c.input;
+        EXPECT_EQ(read.lineFeeds,
+                  static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')))
+            << c.input;
         EXPECT_EQ(text, c.kept) << c.input;
     }
 }

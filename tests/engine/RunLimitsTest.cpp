@@ -54,7 +54,7 @@ const char* const kDefinition =
     "        emitNumber(0, 8);\n"                                  // 37
     "    }\n"                                                      // 38
     "    \"BUSY\" = {\n"                                           // 39
-    "        int k = 150;\n"                                       // 40
+    "        int k = 300;\n"                                       // 40
     "        while (k > 0) {\n"                                    // 41
     "            k -= 1;\n"                                        // 42
     "        }\n"                                                  // 43
@@ -117,8 +117,8 @@ TEST_F(RunLimitsTest, CodeThatWouldRunForEverEndsWithAnErrorOfItsLine) {
     const std::pair<const char*, std::string> cases[] = {
         {" LOOP\n", fatal(18, kTooLong)},
         // Calls that fan out: 2^40 of them, but never deeper than 40.
-        {" FORK\n", fatal(9, kTooLong)},
-        // Work on wide numbers costs steps by their length: 40 rounds of 3 steps would pass.
+        {" FORK\n", fatal(11, kTooLong)},
+        // Work on wide numbers costs steps by their length: 40 loop rounds alone would pass.
         {" WIDE\n", fatal(34, kTooLong)},
         {" SQUARE\n", fatal(25, kTooWide)},
         {" SHIFT\n", fatal(28, kTooWide)},
@@ -128,11 +128,11 @@ TEST_F(RunLimitsTest, CodeThatWouldRunForEverEndsWithAnErrorOfItsLine) {
         EXPECT_EQ(assemble(program), expected) << program;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "p.e")) << program;
     }
-    EXPECT_EQ(assemble(" NOP\n", kEndlessInit), fatal(10, kTooLong));
+    EXPECT_EQ(assemble(" NOP\n", kEndlessInit), fatal(9, kTooLong));
 }
 
 TEST_F(RunLimitsTest, EveryLineHasAnAllowanceOfItsOwn) {
-    // Each line takes some 300 of the 1000 steps; together they take more.
+    // Each line takes some 300 of the 1000 steps (its loop rounds); together they take more.
     EXPECT_EQ(assemble(" BUSY\n BUSY\n BUSY\n BUSY\n"), "Output file successfully generated!\n");
 }
 

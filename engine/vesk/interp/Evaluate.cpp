@@ -304,21 +304,15 @@ BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
 }
 
 BinaryNumber Atom::evaluate(ExecutionContext& context) {
-    BinaryNumber value;
-    switch (kind()) {
-        case Kind::Constant:
-            value = constant();
-            break;
-        case Kind::Name:
-            value = nameValue(*this, context);
-            break;
-        case Kind::Call:
-            // Charged where the call made its value.
-            return runCall(*call(), context, true);
-        case Kind::IndexedReplacement:
-            value = replacementValue(name(), &indexedReplacement()->translationIndex(), context);
-            break;
+    if (kind() == Kind::Call) {
+        // Charged where the call made its value.
+        return runCall(*call(), context, true);
     }
+    BinaryNumber value =
+        kind() == Kind::Constant ? constant()
+        : kind() == Kind::Name
+            ? nameValue(*this, context)
+            : replacementValue(name(), &indexedReplacement()->translationIndex(), context);
     context.interpreter().chargeNumber(value, context);
     return value;
 }

@@ -269,8 +269,8 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
     callee.startOutput();
 
     CallGuard level(*this, caller);
-    // A call is a step of its own: calls that fan out (a recursion over two branches) would
-    // otherwise run long on few commands.
+    // Calls and loop rounds are what can repeat code without end (a recursion that fans out
+    // stays within the depth limit); between two of them, the code runs a bounded way.
     takeSteps(1, caller);
     for (const auto& variable : function.variables()) {
         if (Expression* initialiser = variable->initialiser()) {
@@ -295,11 +295,7 @@ bool Interpreter::takeSettingsReset() {
 }
 
 void executeCommands(const InterfaceCommandSequence& commands, ExecutionContext& context) {
-    Interpreter& interpreter = context.interpreter();
     for (const auto& command : commands.commands()) {
-        // A step beyond the allowance names the command it would have run.
-        context.setLine(command->line());
-        interpreter.takeSteps(1, context);
         command->execute(context);
         if (context.returned()) {
             return;
