@@ -124,9 +124,9 @@ bool OutputFile::open(const fs::path& target) {
             return fail(target, error);
         }
         struct stat followed;
-        inPlace = openFile ||
-                  (exists && (::stat(m_target.c_str(), &followed) != 0 ||
-                              followed.st_dev != status.st_dev || followed.st_ino != status.st_ino));
+        inPlace = openFile || (exists && (::stat(m_target.c_str(), &followed) != 0 ||
+                                          followed.st_dev != status.st_dev ||
+                                          followed.st_ino != status.st_ino));
     }
     if (inPlace) {
         m_target = target;
