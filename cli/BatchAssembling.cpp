@@ -21,20 +21,30 @@ namespace {
 class BufferedConsole : public ConsoleSink {
 public:
     void append(int, const std::string& text) override { m_text += text; }
-    std::string take() { return std::exchange(m_text, std::string()); }
+    void report(const valtoris::Diagnostic& diagnostic) override {
+        m_reports.push_back(diagnostic);
+    }
+    std::string takeText() { return std::exchange(m_text, std::string()); }
+    std::vector<valtoris::Diagnostic> takeReports() {
+        return std::exchange(m_reports, std::vector<valtoris::Diagnostic>());
+    }
 
 private:
     std::string m_text;
+    std::vector<valtoris::Diagnostic> m_reports;
 };
 
 ProgramOutcome assembleOne(AssemblyDriver& driver, BufferedConsole& console, const ProgramJob& job,
                            bool wantImage) {
     ProgramOutcome outcome;
     outcome.definitionLoaded = driver.loadDefinition(job.definitionPath) == 0;
-    outcome.loadText = console.take();
+    outcome.loadText = console.takeText();
+    outcome.loadReports = console.takeReports();
     if (outcome.definitionLoaded) {
         outcome.status = driver.assemble(job.programPath, wantImage ? &outcome.image : nullptr);
-        outcome.assemblyText = console.take();
+        outcome.assemblyText = console.takeText();
+        outcome.assemblyReports = console.takeReports();
+        outcome.outputProblem = driver.outputProblem();
     }
     return outcome;
 }
@@ -42,12 +52,14 @@ ProgramOutcome assembleOne(AssemblyDriver& driver, BufferedConsole& console, con
 }  // namespace
 
 void assembleAll(const std::vector<ProgramJob>& jobs, int workers, bool wantImage,
+                 valtoris::TemporaryFiles* temporaries,
                  const std::function<void(std::size_t, ProgramOutcome&)>& done) {
     const std::size_t threadCount =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), jobs.size());
     if (threadCount <= 1) {
         BufferedConsole console;
         AssemblyDriver driver(&console);
+        driver.setTemporaryFiles(temporaries);
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             ProgramOutcome outcome = assembleOne(driver, console, jobs[i], wantImage);
             done(i, outcome);
@@ -63,6 +75,7 @@ void assembleAll(const std::vector<ProgramJob>& jobs, int workers, bool wantImag
     auto work = [&]() {
         BufferedConsole console;
         AssemblyDriver driver(&console);
+        driver.setTemporaryFiles(temporaries);
         for (std::size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
             ProgramOutcome outcome = assembleOne(driver, console, jobs[i], wantImage);
             {

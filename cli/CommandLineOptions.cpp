@@ -1,6 +1,7 @@
 #include "CommandLineOptions.h"
 
 #include <cctype>
+#include <map>
 
 const char* const kUsageText =
     "Usage:\n"
@@ -16,20 +17,28 @@ const char* const kUsageText =
     "                           bin (raw bytes), ihex (Intel HEX), memh (Verilog $readmemh),\n"
     "                           logisim (Logisim v2.0 raw), c (C header); beside the program\n"
     "                           as .bin, .hex, .mem, .lgs or .h\n"
-    "  -o, --output FILE        write the machine code to FILE (one program only)\n"
-    "  --fill HH                byte that fills gaps between addresses (hex, default 00)\n"
+    "  -o, --output FILE        write the machine code to FILE (one program only); with\n"
+    "                           -o -, to standard output, and the console text goes to\n"
+    "                           standard error\n"
+    "  --fill HH                byte that fills gaps between addresses (hex, default 00;\n"
+    "                           0xHH too)\n"
     "  --word-order little|big  byte order within a memory word wider than 8 bits\n"
     "                           (default little)\n"
     "  --memh-width byte|word   one byte or one memory word per memh line (default byte)\n"
     "  -j, --jobs N             assemble up to N programs at once (default 1); the console\n"
     "                           texts still come in the order given\n"
     "  -q, --quiet              print nothing but errors\n"
+    "  --diagnostics-format=gnu also print every error and warning on standard error as\n"
+    "                           FILE:LINE: error: MESSAGE, for editors and IDEs\n"
     "  -h, --help               show this text\n"
     "  --version                show the version\n"
     "\n"
     "Exit status: 0 listing written with machine code, 3 listing written without machine\n"
-    "code, 1 definition or assembling failed, 2 usage error. With several programs: 1 if any\n"
-    "failed, else 3 if any listing has no machine code.\n";
+    "code, 1 definition or assembling failed (or an output could not be written), 2 usage\n"
+    "error. With several programs: 1 if any failed, else 3 if any listing has no machine\n"
+    "code; each program's console text then follows a line ==> PROGRAM <==.\n";
+
+const char* const kTryHelpText = "Try 'valtoris-asm --help' for more information.";
 
 namespace {
 
@@ -42,10 +51,15 @@ struct ValueOption {
 };
 
 const ValueOption kValueOptions[] = {
-    {"--check", nullptr, "a file"},        {"--definition", nullptr, "a file"},
-    {"--format", nullptr, "a format"},     {"--output", "-o", "a file"},
-    {"--jobs", "-j", "a number"},          {"--fill", nullptr, "a byte"},
-    {"--word-order", nullptr, "an order"}, {"--memh-width", nullptr, "a width"},
+    {"--check", nullptr, "a file"},
+    {"--definition", nullptr, "a file"},
+    {"--format", nullptr, "a format"},
+    {"--output", "-o", "a file"},
+    {"--jobs", "-j", "a number"},
+    {"--fill", nullptr, "a byte"},
+    {"--word-order", nullptr, "an order"},
+    {"--memh-width", nullptr, "a width"},
+    {"--diagnostics-format", nullptr, "a format"},
 };
 
 int parseJobs(const std::string& text) {
@@ -57,22 +71,23 @@ int parseJobs(const std::string& text) {
 }
 
 std::uint8_t parseFill(const std::string& text) {
-    if (text.empty() || text.size() > 2 ||
-        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    // As objcopy's --gap-fill takes it, with or without the 0x.
+    const std::string digits =
+        text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? text.substr(2)
+                                                                                : text;
+    if (digits.empty() || digits.size() > 2 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         throw UsageError("--fill needs a byte in hexadecimal (00 to FF), not '" + text + "'");
     }
-    return static_cast<std::uint8_t>(std::stoi(text, nullptr, 16));
+    return static_cast<std::uint8_t>(std::stoi(digits, nullptr, 16));
 }
 
 }  // namespace
 
 CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     CommandLineOptions options;
-    std::string format;
-    std::string fill;
-    std::string wordOrder;
-    std::string memhWidth;
-    std::string jobs;
+    // Every value option by its long name; each may be given once.
+    std::map<std::string, std::string> given;
     bool onlyPrograms = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -124,30 +139,54 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
             }
             value = args[++i];
         }
-        const std::string name = matched->longName;
-        if (name == "--check") {
-            options.mode = CommandLineOptions::Mode::Check;
-            options.checkPath = *value;
-        } else if (name == "--definition") {
-            options.definitionPath = *value;
-        } else if (name == "--format") {
-            format = *value;
-        } else if (name == "--output") {
-            options.outputPath = *value;
-        } else if (name == "--jobs") {
-            jobs = *value;
-        } else if (name == "--fill") {
-            fill = *value;
-        } else if (name == "--word-order") {
-            wordOrder = *value;
-        } else {
-            memhWidth = *value;
+        // Messages name the option as it was written.
+        const std::string spelled = arg.compare(0, 2, "--") == 0 || !matched->shortName
+                                        ? matched->longName
+                                        : matched->shortName;
+        if (value->empty()) {
+            throw UsageError(spelled + " needs " + matched->valueName + ", not an empty value");
         }
+        // A second value of an option that picks a file or a format is a mistake that would
+        // write or read the wrong thing; the tuning options take their last value, as
+        // getopt-based tools do, so that scripts may append to a command line.
+        const std::string name = matched->longName;
+        const bool picksWhat = name == "--format" || name == "--output" ||
+                               name == "--definition" || name == "--check";
+        const auto [entry, inserted] = given.emplace(name, *value);
+        if (!inserted) {
+            if (picksWhat && entry->second != *value) {
+                throw UsageError(spelled + " is given more than once");
+            }
+            entry->second = *value;
+        }
+    }
+    auto valueOf = [&given](const char* name) {
+        const auto found = given.find(name);
+        return found == given.end() ? std::string() : found->second;
+    };
+    const std::string format = valueOf("--format");
+    const std::string fill = valueOf("--fill");
+    const std::string wordOrder = valueOf("--word-order");
+    const std::string memhWidth = valueOf("--memh-width");
+    const std::string jobs = valueOf("--jobs");
+    options.definitionPath = valueOf("--definition");
+    options.outputPath = valueOf("--output");
+    if (given.count("--check") != 0) {
+        options.mode = CommandLineOptions::Mode::Check;
+        options.checkPath = valueOf("--check");
+    }
+    const std::string diagnosticsFormat = valueOf("--diagnostics-format");
+    if (!diagnosticsFormat.empty()) {
+        if (diagnosticsFormat != "gnu" && diagnosticsFormat != "console") {
+            throw UsageError("--diagnostics-format is gnu or console, not '" + diagnosticsFormat +
+                             "'");
+        }
+        options.gnuDiagnostics = diagnosticsFormat == "gnu";
     }
 
     if (options.mode == CommandLineOptions::Mode::Check) {
-        if (!options.programs.empty() || !options.definitionPath.empty() || !format.empty() ||
-            !options.outputPath.empty() || !jobs.empty()) {
+        const bool onlyCheckOptions = given.size() == 1 + given.count("--diagnostics-format");
+        if (!options.programs.empty() || !onlyCheckOptions) {
             throw UsageError("--check takes only the definition file");
         }
         return options;
@@ -160,11 +199,12 @@ CommandLineOptions parseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (format.empty()) {
-        for (const auto& [given, option] : {std::pair{&options.outputPath, "-o"},
-                                            {&fill, "--fill"},
-                                            {&wordOrder, "--word-order"},
-                                            {&memhWidth, "--memh-width"}}) {
-            if (!given->empty()) {
+        for (const auto& [text, option] :
+             {std::pair<const std::string*, const char*>{&options.outputPath, "-o"},
+              {&fill, "--fill"},
+              {&wordOrder, "--word-order"},
+              {&memhWidth, "--memh-width"}}) {
+            if (!text->empty()) {
                 throw UsageError(std::string(option) + " needs --format");
             }
         }

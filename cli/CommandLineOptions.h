@@ -15,9 +15,14 @@ struct CommandLineOptions {
     std::string definitionPath;  // empty: each program's folder names its definition
     std::vector<std::string> programs;
     std::optional<ImageOptions> image;  // set by --format
-    std::string outputPath;             // -o
+    std::string outputPath;             // -o; "-" is standard output
     int jobs = 1;
     bool quiet = false;
+    // --diagnostics-format=gnu: every error and warning also as FILE:LINE: error: MESSAGE on
+    // standard error.
+    bool gnuDiagnostics = false;
+
+    bool imageToStandardOutput() const { return image && outputPath == "-"; }
 };
 
 // A command line that asks for nothing sensible; the message says what is wrong.
@@ -30,3 +35,5 @@ public:
 CommandLineOptions parseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kUsageText;
+// The line that follows a usage error's reason.
+extern const char* const kTryHelpText;

@@ -1,10 +1,12 @@
 // valtoris-asm: the headless front end over the assembly driver, for scripts, tests, graders
 // and hardware tool chains. Standard output carries exactly the console text of each
 // program; the tool's own words go to standard error.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,10 @@
 
 #include "BatchAssembling.h"
 #include "CommandLineOptions.h"
+#include "GnuDiagnostics.h"
 #include "ImageFormats.h"
+#include "InterruptCleanup.h"
+#include "JobPlan.h"
 #include "base/ConsoleSink.h"
 #include "driver/AssemblyDriver.h"
 
@@ -29,129 +34,177 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoMachineCode = 3;
 
-// Link pieces are written as plain text: the console's links only matter in the editor.
-class StdoutConsole : public ConsoleSink {
+// Where the console texts go, and the first failure to write standard output, which would
+// otherwise lose them unnoticed (a full disk behind a redirection).
+class Output {
 public:
-    void append(int, const std::string& text) override { print(text); }
-    static void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+    explicit Output(FILE* console) : m_console(console) {}
+
+    void console(const std::string& text) { put(m_console, text); }
+    void image(const std::string& contents) { put(stdout, contents); }
+    // Standard output up to here, before standard error says something about it.
+    void flush() {
+        if (std::fflush(stdout) != 0 && m_error == 0) {
+            m_error = errno;
+        }
+    }
+    // The tool's own remark, after the console text that it is about.
+    void remark(const std::string& text) {
+        flush();
+        std::cerr << "valtoris-asm: " << text << "\n";
+    }
+    void gnuDiagnostics(const std::vector<Diagnostic>& reports, const std::string& program) {
+        const std::string lines = gnuDiagnosticLines(reports, program);
+        if (!lines.empty()) {
+            flush();
+            std::cerr << lines << std::flush;
+        }
+    }
+
+    // The status to exit with: a failed standard output turns a success into a failure.
+    int finish(int status) {
+        flush();
+        if (m_error == 0 && std::ferror(stdout)) {
+            m_error = EIO;
+        }
+        if (m_error == 0) {
+            return status;
+        }
+        std::cerr << "valtoris-asm: cannot write standard output: " << std::strerror(m_error)
+                  << "\n";
+        return status == kExitUsage ? status : kExitFailed;
+    }
+
+private:
+    void put(FILE* stream, const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() && stream == stdout &&
+            m_error == 0) {
+            m_error = errno;
+        }
+    }
+
+    FILE* m_console;
+    int m_error = 0;
+};
+
+// Link pieces are written as plain text: the console's links only matter in the editor.
+class StreamConsole : public ConsoleSink {
+public:
+    explicit StreamConsole(Output& output) : m_output(output) {}
+    void append(int, const std::string& text) override { m_output.console(text); }
+    void report(const Diagnostic& diagnostic) override { reports.push_back(diagnostic); }
+
+    std::vector<Diagnostic> reports;
+
+private:
+    Output& m_output;
 };
 
 int usageError(const std::string& message) {
-    std::cerr << "valtoris-asm: " << message << "\n\n" << kUsageText;
+    std::cerr << "valtoris-asm: " << message << "\n" << kTryHelpText << "\n";
     return kExitUsage;
 }
 
-// Paths go to the driver as given, only made absolute, so that its own messages about missing
-// files are what the user sees.
-std::string absolutePath(const std::string& path) {
-    return fs::absolute(fs::path(path)).string();
-}
-
-// The editor's automatic choice: exactly one definition file in the program's folder.
-bool findDefinitionBeside(const std::string& program, std::string& definition,
-                          std::string& problem) {
-    const fs::path folder = fs::path(program).parent_path();
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& candidate = it->path();
-        const std::string ext = candidate.extension().string();
-        if ((ext == ".vsk" || ext == ".assembler") && !it->is_directory(ec)) {
-            found.push_back(candidate);
-        }
-    }
-    if (found.size() == 1) {
-        definition = found.front().string();
-        return true;
-    }
-    problem = (found.empty() ? "no *.vsk or *.assembler file in folder "
-                             : "several *.vsk or *.assembler files in folder ") +
-              folder.string() + "; name one with --definition";
-    return false;
-}
-
-// The listing the engine writes: the program path with its last character made "e".
-fs::path listingPathOf(const std::string& program) {
-    return fs::path(program.substr(0, program.size() - 1) + "e");
-}
-
-struct Plan {
-    std::vector<ProgramJob> jobs;
-    std::vector<fs::path> images;  // one per job when an image is asked for
-};
-
-// Every program with its definition and image file, checked before anything is assembled:
-// two programs writing one file would race each other, and an image must never overwrite a
-// program or a listing.
-Plan planJobs(const CommandLineOptions& options) {
-    Plan plan;
-    std::set<fs::path> written;
-    auto claim = [&written](const fs::path& path, const std::string& program) {
-        if (!written.insert(path.lexically_normal()).second) {
-            throw UsageError("two outputs of this call would be the same file " + path.string() +
-                             " (program " + program + ")");
-        }
-    };
-    for (const std::string& given : options.programs) {
-        ProgramJob job;
-        job.programPath = absolutePath(given);
-        if (options.definitionPath.empty()) {
-            std::string problem;
-            if (!findDefinitionBeside(job.programPath, job.definitionPath, problem)) {
-                throw UsageError(problem);
-            }
-        } else {
-            job.definitionPath = absolutePath(options.definitionPath);
-        }
-        claim(job.programPath, given);
-        // A program named like its own listing has always been overwritten by it.
-        if (listingPathOf(job.programPath) != fs::path(job.programPath)) {
-            claim(listingPathOf(job.programPath), given);
-        }
-        if (options.image) {
-            const fs::path image = options.outputPath.empty()
-                                       ? defaultImagePath(job.programPath, options.image->format)
-                                       : fs::path(absolutePath(options.outputPath));
-            claim(image, given);
-            plan.images.push_back(image);
-        }
-        plan.jobs.push_back(job);
-    }
-    return plan;
-}
-
 // Writes or removes one program's image; false when writing failed.
-bool exportImage(const ProgramOutcome& outcome, const ImageOptions& options, const fs::path& target,
-                 const std::string& program, bool quiet) {
+bool exportImage(const ProgramOutcome& outcome, const CommandLineOptions& options,
+                 const fs::path& target, const std::string& program, Output& output,
+                 InterruptCleanup& cleanup) {
+    const ImageOptions& image = *options.image;
+    const bool toStandardOutput = options.imageToStandardOutput();
     if (outcome.status != 0) {
-        removeStaleImage(target);
-        if (outcome.status == 1 && !quiet) {
-            std::cerr << "valtoris-asm: " << program << " has no machine code; no image written\n";
+        if (!toStandardOutput) {
+            removeStaleImage(target);
+        }
+        if (outcome.status == 1 && !options.quiet) {
+            output.remark(program + " has no machine code; no image written");
         }
         return true;
     }
+    // The C array is named after the file it is in; on standard output, after the program.
+    const std::string name =
+        toStandardOutput ? fs::path(program).stem().string() : target.stem().string();
     std::string problem;
     try {
-        problem =
-            writeImageFile(target, renderImage(outcome.image, options, target.stem().string()));
+        const std::string contents = renderImage(outcome.image, image, name);
+        if (toStandardOutput) {
+            output.image(contents);
+            return true;
+        }
+        problem = writeImageFile(target, contents, &cleanup);
     } catch (const ImageFormatError& e) {
         problem = e.what();
     }
     if (!problem.empty()) {
-        removeStaleImage(target);
-        std::cerr << "valtoris-asm: " << program << ": no " << imageFormatInfo(options.format).name
-                  << " image written: " << problem << "\n";
+        if (!toStandardOutput) {
+            removeStaleImage(target);
+        }
+        output.remark(program + ": no " + imageFormatInfo(image.format).name +
+                      " image written: " + problem);
         return false;
     }
     return true;
 }
 
-int checkDefinition(const std::string& path) {
-    StdoutConsole console;
+int checkDefinition(const CommandLineOptions& options) {
+    Output output(stdout);
+    StreamConsole console(output);
     AssemblyDriver driver(&console);
-    const int loaded = driver.loadDefinition(absolutePath(path));
-    std::fflush(stdout);
-    return loaded == 0 ? kExitSuccess : kExitFailed;
+    const int loaded = driver.loadDefinition(absolutePath(options.checkPath));
+    if (options.gnuDiagnostics) {
+        output.gnuDiagnostics(console.reports, options.checkPath);
+    }
+    return output.finish(loaded == 0 ? kExitSuccess : kExitFailed);
+}
+
+int assemblePrograms(const CommandLineOptions& options, const JobPlan& plan) {
+    // With the image on standard output, the console text must not mix into it.
+    Output output(options.imageToStandardOutput() ? stderr : stdout);
+    const std::size_t writers = std::min<std::size_t>(
+        plan.jobs.size(), static_cast<std::size_t>(std::max(options.jobs, 1)));
+    InterruptCleanup cleanup(writers + 1);
+    const bool several = options.programs.size() > 1;
+
+    bool anyFailed = false;
+    bool anyWithoutCode = false;
+    assembleAll(plan.jobs, options.jobs, options.image.has_value(), &cleanup,
+                [&](std::size_t i, ProgramOutcome& outcome) {
+                    const std::string& program = options.programs[i];
+                    // Quiet leaves out a definition's ready line and every text of a program that
+                    // assembled; a failure's text is its errors.
+                    const bool failed = outcome.status < 0;
+                    std::string text;
+                    if (!options.quiet || (failed && !outcome.definitionLoaded)) {
+                        text += outcome.loadText;
+                    }
+                    if (!options.quiet || failed) {
+                        text += outcome.assemblyText;
+                    }
+                    // In a batch, a heading names the program that the text is about.
+                    if (several && !text.empty()) {
+                        output.console("==> " + program + " <==\n");
+                    }
+                    output.console(text);
+                    output.flush();
+                    if (!outcome.outputProblem.empty()) {
+                        output.remark(outcome.outputProblem);
+                    }
+                    if (options.gnuDiagnostics) {
+                        output.gnuDiagnostics(outcome.loadReports, program);
+                        output.gnuDiagnostics(outcome.assemblyReports, program);
+                    }
+                    bool exported = true;
+                    if (options.image) {
+                        exported = exportImage(outcome, options,
+                                               plan.images.empty() ? fs::path() : plan.images[i],
+                                               program, output, cleanup);
+                    }
+                    anyFailed = anyFailed || failed || !exported;
+                    anyWithoutCode = anyWithoutCode || outcome.status == 1;
+                });
+    if (anyFailed) {
+        return output.finish(kExitFailed);
+    }
+    return output.finish(anyWithoutCode ? kExitNoMachineCode : kExitSuccess);
 }
 
 }  // namespace
@@ -164,18 +217,22 @@ int main(int argc, char** argv) {
     mallopt(M_TOP_PAD, 16 << 20);
 #endif
     CommandLineOptions options;
-    Plan plan;
+    JobPlan plan;
     try {
         options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         switch (options.mode) {
-            case CommandLineOptions::Mode::Help:
-                std::cout << kUsageText;
-                return kExitSuccess;
-            case CommandLineOptions::Mode::Version:
-                std::cout << "valtoris-asm " << VALTORIS_VERSION << "\n";
-                return kExitSuccess;
+            case CommandLineOptions::Mode::Help: {
+                Output output(stdout);
+                output.console(kUsageText);
+                return output.finish(kExitSuccess);
+            }
+            case CommandLineOptions::Mode::Version: {
+                Output output(stdout);
+                output.console(std::string("valtoris-asm ") + VALTORIS_VERSION + "\n");
+                return output.finish(kExitSuccess);
+            }
             case CommandLineOptions::Mode::Check:
-                return checkDefinition(options.checkPath);
+                return checkDefinition(options);
             case CommandLineOptions::Mode::Assemble:
                 break;
         }
@@ -183,32 +240,5 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         return usageError(e.what());
     }
-
-    bool anyFailed = false;
-    bool anyWithoutCode = false;
-    assembleAll(plan.jobs, options.jobs, options.image.has_value(),
-                [&](std::size_t i, ProgramOutcome& outcome) {
-                    // Quiet leaves out a definition's ready line and every text of a program
-                    // that assembled; a failure's text is its errors.
-                    const bool failed = outcome.status < 0;
-                    if (!options.quiet || (failed && !outcome.definitionLoaded)) {
-                        StdoutConsole::print(outcome.loadText);
-                    }
-                    if (!options.quiet || failed) {
-                        StdoutConsole::print(outcome.assemblyText);
-                    }
-                    std::fflush(stdout);
-                    bool exported = true;
-                    if (options.image) {
-                        exported = exportImage(outcome, *options.image, plan.images[i],
-                                               options.programs[i], options.quiet);
-                    }
-                    anyFailed = anyFailed || failed || !exported;
-                    anyWithoutCode = anyWithoutCode || outcome.status == 1;
-                });
-    std::fflush(stdout);
-    if (anyFailed) {
-        return kExitFailed;
-    }
-    return anyWithoutCode ? kExitNoMachineCode : kExitSuccess;
+    return assemblePrograms(options, plan);
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <limits>
+#include <set>
 #include <system_error>
+
+#include "base/OutputFile.h"
 
 namespace fs = std::filesystem;
 using valtoris::MemoryImage;
@@ -248,13 +250,80 @@ std::string renderLogisim(const MemoryImage& image, const ImageOptions& options)
     return out;
 }
 
+// The words of C and C++ that no array may be called, and so no image.
+bool isCKeyword(const std::string& name) {
+    static const std::set<std::string> keywords = {
+        "alignas",       "alignof",
+        "and",           "and_eq",
+        "asm",           "auto",
+        "bitand",        "bitor",
+        "bool",          "break",
+        "case",          "catch",
+        "char",          "class",
+        "compl",         "concept",
+        "const",         "consteval",
+        "constexpr",     "constinit",
+        "continue",      "co_await",
+        "co_return",     "co_yield",
+        "decltype",      "default",
+        "delete",        "do",
+        "double",        "else",
+        "enum",          "explicit",
+        "export",        "extern",
+        "false",         "float",
+        "for",           "friend",
+        "goto",          "if",
+        "inline",        "int",
+        "long",          "mutable",
+        "namespace",     "new",
+        "noexcept",      "not",
+        "not_eq",        "nullptr",
+        "operator",      "or",
+        "or_eq",         "private",
+        "protected",     "public",
+        "register",      "reinterpret_cast",
+        "requires",      "restrict",
+        "return",        "short",
+        "signed",        "sizeof",
+        "static",        "static_assert",
+        "static_cast",   "struct",
+        "switch",        "template",
+        "this",          "thread_local",
+        "throw",         "true",
+        "try",           "typedef",
+        "typeid",        "typename",
+        "typeof",        "union",
+        "unsigned",      "using",
+        "virtual",       "void",
+        "volatile",      "wchar_t",
+        "while",         "xor",
+        "xor_eq",        "const_cast",
+        "dynamic_cast",  "char8_t",
+        "char16_t",      "char32_t",
+        "typeof_unqual",
+    };
+    return keywords.count(name) != 0;
+}
+
+// A C identifier made of `text` that is neither a keyword nor a name reserved to the
+// implementation (no leading underscore, no double underscore), so that the header also
+// compiles as C++ and its macros, the name in capitals with suffixes, are as valid.
 std::string cIdentifier(const std::string& text) {
     std::string name;
     for (const unsigned char c : text) {
-        name += std::isalnum(c) ? static_cast<char>(c) : '_';
+        const char part = std::isalnum(c) ? static_cast<char>(c) : '_';
+        if (part != '_' || (!name.empty() && name.back() != '_')) {
+            name += part;
+        }
+    }
+    while (!name.empty() && name.back() == '_') {
+        name.pop_back();
     }
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) {
-        name.insert(0, "image_");
+        name.insert(0, name.empty() ? "image" : "image_");
+    }
+    if (isCKeyword(name)) {
+        name += "_image";
     }
     return name;
 }
@@ -347,6 +416,14 @@ std::optional<ImageFormat> imageFormatNamed(const std::string& name) {
 
 std::string renderImage(const MemoryImage& image, const ImageOptions& options,
                         const std::string& symbolBase) {
+    if (!image.firstAddressBeyond.empty()) {
+        const bool beyond64 = image.firstAddressBeyond.size() > 16;
+        throw ImageFormatError(
+            "the machine code reaches address 0x" + image.firstAddressBeyond + ", beyond " +
+            (beyond64
+                 ? std::string("the 64-bit addresses that images can hold")
+                 : "the processor's " + std::to_string(image.addressBits) + "-bit address space"));
+    }
     if (image.empty()) {
         throw ImageFormatError("the program has no machine code");
     }
@@ -371,36 +448,14 @@ fs::path defaultImagePath(const fs::path& programPath, ImageFormat format) {
     return target;
 }
 
-std::string writeImageFile(const fs::path& target, const std::string& contents) {
-    fs::path temporary = target;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return "cannot create " + temporary.string();
-        }
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return "cannot write " + temporary.string();
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot replace " + target.string() + ": " + ec.message();
-    }
-    return {};
+std::string writeImageFile(const fs::path& target, const std::string& contents,
+                           valtoris::TemporaryFiles* temporaries) {
+    return valtoris::writeFileSafely(target, contents, temporaries);
 }
 
 void removeStaleImage(const fs::path& target) {
     std::error_code ignored;
-    if (!fs::is_directory(target, ignored)) {
+    if (fs::is_regular_file(fs::symlink_status(target, ignored))) {
         fs::remove(target, ignored);
     }
 }

@@ -9,6 +9,10 @@
 
 #include "driver/MemoryImage.h"
 
+namespace valtoris {
+class TemporaryFiles;
+}
+
 // The files that the machine code of an assembled program can be exported as, for the tools
 // that load it into real or simulated hardware.
 enum class ImageFormat {
@@ -58,8 +62,12 @@ std::string renderImage(const valtoris::MemoryImage& image, const ImageOptions& 
 std::filesystem::path defaultImagePath(const std::filesystem::path& programPath,
                                        ImageFormat format);
 
-// Writes `contents` to `target` through a temporary file beside it, so that a failed write
-// never leaves a truncated image. Returns an empty string or the reason it failed.
-std::string writeImageFile(const std::filesystem::path& target, const std::string& contents);
-// Removes an image left from an earlier assembling; a missing file is no problem.
+// Writes `contents` to `target` as every output is written (valtoris::OutputFile): a failed
+// write never leaves a truncated image or replaces an old one. Returns an empty string or the
+// file and the system's reason. `temporaries` hears of the temporary file.
+std::string writeImageFile(const std::filesystem::path& target, const std::string& contents,
+                           valtoris::TemporaryFiles* temporaries = nullptr);
+// Removes an image left from an earlier assembling; a missing file is no problem. Only a
+// regular file is removed: a device, a FIFO or a link that the image was written through
+// stays.
 void removeStaleImage(const std::filesystem::path& target);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/ConsoleSink.h"
+#include "base/RunLimits.h"
 
 // The engine reads files by path, so every input goes through one scratch folder per process.
 class ScratchDir {
@@ -40,3 +41,13 @@ class SilentConsole : public valtoris::ConsoleSink {
 public:
     void append(int, const std::string&) override {}
 };
+
+// The work a definition's code may do per line while fuzzing: far below the tool's own
+// limits, so that an input that is merely slow within them still ends well inside libFuzzer's
+// time-out, and an input that is slow anyway is a finding.
+inline valtoris::RunLimits fuzzRunLimits() {
+    valtoris::RunLimits limits;
+    limits.stepsPerLine = 200'000;
+    limits.maxNumberBits = std::size_t{1} << 16;
+    return limits;
+}

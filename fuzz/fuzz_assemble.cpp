@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scratch = std::make_unique<ScratchDir>();
     // "$" includes resolve under <source>/models, as they do beside the executable.
     driver = std::make_unique<valtoris::AssemblyDriver>(&console, VALTORIS_SOURCE_DIR);
+    driver->setRunLimits(fuzzRunLimits());
     if (driver->loadDefinition(VALTORIS_SOURCE_DIR "/models/" VALTORIS_FUZZ_MODEL) != 0) {
         std::fprintf(stderr, "cannot load %s\n", VALTORIS_FUZZ_MODEL);
         std::abort();

@@ -134,8 +134,8 @@ std::vector<MachineCodeRow> LiveResult::rowsOfListing(const std::string& listing
 class LiveWorker : public QObject, public ConsoleSink {
     Q_OBJECT
 public:
-    explicit LiveWorker(std::filesystem::path applicationDir)
-        : m_applicationDir(std::move(applicationDir)) {}
+    LiveWorker(std::filesystem::path applicationDir, const std::atomic<bool>* cancel)
+        : m_applicationDir(std::move(applicationDir)), m_cancel(cancel) {}
 
     // Loading messages belong to the window's console, which already showed them.
     void append(int /*line*/, const std::string& /*text*/) override {}
@@ -149,6 +149,9 @@ public:
         try {
             if (!m_driver) {
                 m_driver = std::make_unique<AssemblyDriver>(this, m_applicationDir);
+                valtoris::RunLimits limits;
+                limits.cancel = m_cancel;
+                m_driver->setRunLimits(limits);
             }
             if (definitionSerial != m_loadedSerial) {
                 m_loadedSerial = definitionSerial;
@@ -182,6 +185,7 @@ signals:
 
 private:
     std::filesystem::path m_applicationDir;
+    const std::atomic<bool>* m_cancel;
     std::unique_ptr<AssemblyDriver> m_driver;
     quint64 m_loadedSerial = 0;
     bool m_loaded = false;
@@ -190,8 +194,8 @@ private:
 LiveAssembler::LiveAssembler(QTextDocument* document, QObject* parent)
     : QObject(parent),
       m_document(document),
-      m_worker(
-          new LiveWorker(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString())) {
+      m_worker(new LiveWorker(
+          QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(), &m_cancel)) {
     qRegisterMetaType<std::shared_ptr<const LiveResult>>();
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
@@ -206,7 +210,8 @@ LiveAssembler::LiveAssembler(QTextDocument* document, QObject* parent)
 }
 
 LiveAssembler::~LiveAssembler() {
-    // A run under way ends by itself; its result has nobody left to go to.
+    // A run under way is stopped; its result has nobody left to go to.
+    m_cancel.store(true);
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
@@ -220,6 +225,7 @@ void LiveAssembler::setEnabled(bool enabled) {
     if (enabled) {
         schedule();
     } else {
+        m_cancel.store(true);
         m_pause.stop();
         emit withdrawn();
         release(std::move(m_shown));
@@ -229,6 +235,8 @@ void LiveAssembler::setEnabled(bool enabled) {
 void LiveAssembler::setDefinition(const QString& path) {
     m_definitionPath = path;
     ++m_definitionSerial;
+    // A run with the old definition has nothing left to show.
+    m_cancel.store(true);
     if (path.isEmpty()) {
         m_pause.stop();
         emit withdrawn();
@@ -250,6 +258,11 @@ void LiveAssembler::textChanged(int /*position*/, int removed, int added) {
         return;
     }
     ++m_edits;
+    // The run under way assembles an older text: it stops at its next step instead of
+    // finishing for nothing.
+    if (m_running) {
+        m_cancel.store(true);
+    }
     schedule();
 }
 
@@ -295,6 +308,7 @@ void LiveAssembler::copySlice() {
     m_copy.stop();
     m_copying = false;
     m_running = true;
+    m_cancel.store(false);
     LiveWorker* worker = m_worker;
     const quint64 edit = m_snapshotEdit;
     const QString path = m_definitionPath;

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,4 +103,7 @@ private:
     quint64 m_edits = 0;
     bool m_enabled = true;
     bool m_running = false;
+    // Asks the run under way to stop at its next step: a newer edit has made its result
+    // useless. Cleared before each run starts.
+    std::atomic<bool> m_cancel{false};
 };

@@ -397,6 +397,12 @@ bool BinaryNumber::wideIsZero() const {
     return wide().find('1') == std::string::npos;
 }
 
+size_t BinaryNumber::wideSignificantBits() const {
+    const std::string& bits = wide();
+    const size_t first = bits.find_first_not_of(bits[0]);
+    return first == std::string::npos ? 1 : bits.size() - first + 1;
+}
+
 bool BinaryNumber::bitAt(size_t index) const {
     if (index >= m_length)
         return isNegative();

@@ -65,6 +65,11 @@ public:
     // The bit string, sign bit first.
     std::string bits() const;
     size_t length() const { return m_length; }
+    // The bits the number needs in two's complement (at least one): its length without
+    // redundant leading sign bits.
+    size_t significantBits() const {
+        return isSmall() ? minimalLength(m_small) : wideSignificantBits();
+    }
     bool isZero() const { return isSmall() ? m_small == 0 : wideIsZero(); }
     bool isNegative() const { return isSmall() ? m_small < 0 : wide()[0] == '1'; }
     // Bit `index`, counted from 0 at the least significant bit; at or beyond the length it is the
@@ -214,6 +219,7 @@ private:
     }
     // The paths for values longer than a machine integer (and for refusals).
     bool wideIsZero() const;
+    size_t wideSignificantBits() const;
     int32_t wideToInt32() const;
     static BinaryNumber wideBitwise(const BinaryNumber& a, const BinaryNumber& b, char op);
     BinaryNumber wideInverted() const;

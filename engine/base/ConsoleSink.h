@@ -5,6 +5,8 @@
 
 namespace valtoris {
 
+struct Diagnostic;
+
 // One entry of the breakpoint list that the editor hands to an assembling and the listing's
 // debug section carries.
 struct Breakpoint {
@@ -21,6 +23,10 @@ public:
     // line 0: plain text; otherwise the 1-based program line that the text links to.
     virtual void append(int line, const std::string& text) = 0;
     virtual std::vector<Breakpoint> breakpoints() { return {}; }
+    // Every error and warning also as data, as it is reported, for a front end that shows
+    // them in a form of its own; also those about definition lines, which the console gets
+    // only as text.
+    virtual void report(const Diagnostic& /*diagnostic*/) {}
 };
 
 }  // namespace valtoris

@@ -32,14 +32,27 @@ void Diagnostics::setProgramPath(const std::string& local, const std::string& ut
     m_programPathUtf8 = utf8;
 }
 
-void Diagnostics::logSyntaxError(const std::string& text) {
-    m_syntaxLog += text;
-    ++m_syntaxCount;
+void Diagnostics::definitionError(int line, const std::string& message) {
+    if (m_console) {
+        Diagnostic diagnostic;
+        diagnostic.severity = Severity::Error;
+        diagnostic.line = line;
+        diagnostic.message = message;
+        diagnostic.file = m_definitionPath;
+        m_console->report(diagnostic);
+    }
 }
 
-void Diagnostics::logSemanticError(const std::string& text) {
+void Diagnostics::logSyntaxError(const std::string& text, int line, const std::string& message) {
+    m_syntaxLog += text;
+    ++m_syntaxCount;
+    definitionError(line, message);
+}
+
+void Diagnostics::logSemanticError(const std::string& text, int line, const std::string& message) {
     m_semanticLog += text;
     ++m_semanticCount;
+    definitionError(line, message);
 }
 
 void Diagnostics::clearDefinitionLogs() {
@@ -57,7 +70,7 @@ void Diagnostics::toConsole(int line, const std::string& text) {
 
 void Diagnostics::append(int line, const std::string& text) {
     toConsole(line, text);
-    m_recorded.push_back({Severity::Note, line, 0, text, text});
+    m_recorded.push_back({Severity::Note, line, 0, text, text, {}});
 }
 
 void Diagnostics::print(const std::string& text) {
@@ -67,13 +80,21 @@ void Diagnostics::print(const std::string& text) {
 void Diagnostics::printAndCount(const std::string& text) {
     print(text);
     m_recorded.back().severity = Severity::Error;
+    reportLast();
     countError();
 }
 
 void Diagnostics::printAndFail(const std::string& text) {
     print(text);
     m_recorded.back().severity = Severity::Error;
+    reportLast();
     throw AsmFatalError();
+}
+
+void Diagnostics::reportLast() {
+    if (m_console) {
+        m_console->report(m_recorded.back());
+    }
 }
 
 std::string Diagnostics::writeLocated(const std::string& prefix, const std::string& line,
@@ -97,25 +118,29 @@ std::string Diagnostics::writeLocated(const std::string& prefix, const std::stri
 void Diagnostics::record(Severity severity, const std::string& line, const std::string& macroLine,
                          const std::string& message, std::string text) {
     m_recorded.push_back(
-        {severity, lineNumber(line), lineNumber(macroLine), message, std::move(text)});
+        {severity, lineNumber(line), lineNumber(macroLine), message, std::move(text), {}});
+    reportLast();
 }
 
 void Diagnostics::error(const std::string& positionWord, const std::string& line,
-                        const std::string& macroLine, const std::string& message) {
+                        const std::string& macroLine, const std::string& given) {
+    const std::string message = shortenLongWords(given);
     record(Severity::Error, line, macroLine, message,
            writeLocated("Error " + positionWord + " line ", line, macroLine, message + "\n"));
     countError();
 }
 
 void Diagnostics::fatalError(const std::string& positionWord, const std::string& line,
-                             const std::string& macroLine, const std::string& message) {
+                             const std::string& macroLine, const std::string& given) {
+    const std::string message = shortenLongWords(given);
     record(Severity::Error, line, macroLine, message,
            writeLocated("Error " + positionWord + " line ", line, macroLine, message + "\n"));
     throw AsmFatalError();
 }
 
 void Diagnostics::warning(const std::string& line, const std::string& macroLine,
-                          const std::string& message) {
+                          const std::string& given) {
+    const std::string message = shortenLongWords(given);
     record(Severity::Warning, line, macroLine, message,
            writeLocated("Warning for line ", line, macroLine, message + "\n"));
 }
@@ -126,6 +151,40 @@ void Diagnostics::definitionMessage(const std::string& prefix, const std::string
     const Severity severity =
         prefix.compare(0, 5, "Error") == 0 ? Severity::Error : Severity::Warning;
     record(severity, line, macroLine, message, writeLocated(prefix, line, macroLine, message));
+}
+
+std::string Diagnostics::shortenLongWords(const std::string& message) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    // Cuts fall on the start of a UTF-8 character.
+    auto characterStart = [&message](std::size_t at) {
+        while (at > 0 && (static_cast<unsigned char>(message[at]) & 0xC0) == 0x80) {
+            --at;
+        }
+        return at;
+    };
+    constexpr std::size_t kKept = kLongestWord / 2;
+    std::string out;
+    std::size_t at = 0;
+    while (at < message.size()) {
+        std::size_t end = at;
+        while (end < message.size() && !isBlank(message[end])) {
+            ++end;
+        }
+        if (end - at > kLongestWord) {
+            // Both ends stay: a label's start, and the quote or stop that closes it.
+            out.append(message, at, characterStart(at + kKept) - at);
+            out += "\xE2\x80\xA6";  // the ellipsis, in UTF-8
+            const std::size_t tail = characterStart(end - kKept);
+            out.append(message, tail, end - tail);
+        } else {
+            out.append(message, at, end - at);
+        }
+        while (end < message.size() && isBlank(message[end])) {
+            out += message[end++];
+        }
+        at = end;
+    }
+    return out;
 }
 
 std::string Diagnostics::unescape(const std::string& text) {

@@ -18,10 +18,12 @@ enum class Severity { Error, Warning, Note };
 // console. `text` is exactly what the console shows for it; `message` is the message alone.
 struct Diagnostic {
     Severity severity = Severity::Note;
-    int line = 0;       // the program line the message is about; 0 for none
+    int line = 0;       // the line the message is about; 0 for none
     int macroLine = 0;  // the macro body line for a line of an expansion; else 0
     std::string message;
     std::string text;
+    // Empty for a message about the program; else the definition file that `line` counts in.
+    std::string file;
 };
 
 // The diagnostics of one definition load or one assembling: the console the messages go to,
@@ -50,9 +52,18 @@ public:
     const std::string& programPathLocal() const { return m_programPathLocal; }
     const std::string& programPathUtf8() const { return m_programPathUtf8; }
 
-    // Definition error logs, filled while a definition loads.
-    void logSyntaxError(const std::string& text);
-    void logSemanticError(const std::string& text);
+    // The definition file that messages about definition lines name.
+    void setDefinitionPath(const std::string& path) { m_definitionPath = path; }
+    const std::string& definitionPath() const { return m_definitionPath; }
+    // An error about line `line` of the definition (0: the file as a whole). Its console text
+    // is printed by whoever loads the definition; this hands the message to the console's
+    // report only.
+    void definitionError(int line, const std::string& message);
+
+    // Definition error logs, filled while a definition loads; `text` is the console text of
+    // the error at definition line `line`.
+    void logSyntaxError(const std::string& text, int line, const std::string& message);
+    void logSemanticError(const std::string& text, int line, const std::string& message);
     int syntaxErrorCount() const { return m_syntaxCount; }
     int semanticErrorCount() const { return m_semanticCount; }
     const std::string& syntaxLog() const { return m_syntaxLog; }
@@ -82,6 +93,10 @@ public:
 
     // Turns the escape pairs \n, \\ and \" of a definition string into their characters.
     static std::string unescape(const std::string& text);
+    // Longer than this, a word of a message (a label, an operand, a line without blanks) is
+    // shortened with an ellipsis in its middle.
+    static constexpr std::size_t kLongestWord = 200;
+    static std::string shortenLongWords(const std::string& message);
 
 private:
     // Writes the location pieces and the message; returns the whole console text.
@@ -89,6 +104,7 @@ private:
                              const std::string& macroLine, const std::string& message);
     void record(Severity severity, const std::string& line, const std::string& macroLine,
                 const std::string& message, std::string text);
+    void reportLast();
     void toConsole(int line, const std::string& text);
 
     ConsoleSink* m_console;
@@ -96,6 +112,7 @@ private:
     BinaryNumber m_spareCounter;
     std::string m_programPathLocal;
     std::string m_programPathUtf8;
+    std::string m_definitionPath;
     std::string m_syntaxLog;
     int m_syntaxCount = 0;
     std::string m_semanticLog;

@@ -21,7 +21,12 @@ struct TenErrorsAppeard : std::exception {
 struct AsmFatalError : std::exception {
     static constexpr const char* kFatalText = "Fatal error occurred\n";
     explicit AsmFatalError(std::string t = kFatalText) : text(std::move(t)) {}
+    // A runtime error of VESK code: its text, and the definition line and message it names.
+    AsmFatalError(std::string t, int line, std::string m)
+        : text(std::move(t)), definitionLine(line), message(std::move(m)) {}
     std::string text;
+    int definitionLine = 0;
+    std::string message;
     const char* what() const noexcept override { return text.c_str(); }
 };
 
@@ -35,6 +40,11 @@ struct UnableToOpenFile : std::exception {
 
 struct ReadingInFileFailed : std::exception {
     const char* what() const noexcept override { return "ReadingInFileFailed"; }
+};
+
+// Ends an assembling whose front end asked it to stop (RunLimits::cancel); nothing is printed.
+struct AssemblingCancelled : std::exception {
+    const char* what() const noexcept override { return "AssemblingCancelled"; }
 };
 
 // Ends the loading of a definition: at the syntax-error limit or an unexpected end of file.
@@ -55,6 +65,9 @@ struct SemanticException {
 
 struct LexicalException {
     std::string text;
+    // The definition line and the message alone, as the text names them.
+    int line = 0;
+    std::string message;
 };
 
 struct CommentException {

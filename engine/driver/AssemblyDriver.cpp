@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/BoundedInput.h"
 #include "base/ConsoleSink.h"
 #include "base/Exceptions.h"
+#include "base/OutputFile.h"
 #include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
@@ -69,19 +71,44 @@ bool runPhase(Diagnostics& diagnostics, const PhaseTexts& texts, bool isLoading,
     } catch (const TenErrorsAppeard& e) {
         diagnostics.print(e.text + texts.during);
     } catch (const AsmFatalError& e) {
+        if (!e.message.empty()) {
+            diagnostics.definitionError(e.definitionLine, e.message);
+        }
         diagnostics.print("\n" + e.text + texts.during);
     } catch (const ErrorExist&) {
         diagnostics.print(texts.errorExists);
+    } catch (const AssemblingCancelled&) {
+        throw;
     } catch (...) {
         diagnostics.print(texts.wentWrong);
     }
     return false;
 }
 
-void trimLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+// The text of a definition file, read within the limits of every input; a file beyond them
+// ends the load with a lexical error at the line where reading stopped.
+std::string readDefinitionText(std::istream& in) {
+    std::string text;
+    const InputLimits limits;
+    const BoundedRead read = readBounded(in, text, limits);
+    std::string message;
+    switch (read.stop) {
+        case BoundedRead::Stop::TooManyLines:
+            message =
+                "the definition file has more than " + std::to_string(limits.maxLines) + " lines!";
+            break;
+        case BoundedRead::Stop::LineTooLong:
+            message = "the line is longer than " + std::to_string(limits.maxLineBytes) + " bytes!";
+            break;
+        case BoundedRead::Stop::ReadFailed:
+            message = "reading the definition file failed!";
+            break;
+        case BoundedRead::Stop::End:
+            return text;
     }
+    const int line = static_cast<int>(read.line);
+    throw LexicalException{"VESK-Lexical error, line " + std::to_string(line) + ": " + message,
+                           line, message};
 }
 
 }  // namespace
@@ -117,15 +144,26 @@ void AssemblyDriver::dropDefinition() {
 }
 
 fs::path AssemblyDriver::resolveInclude(const fs::path& path) const {
+    bool included = false;
+    return resolveInclude(path, included);
+}
+
+fs::path AssemblyDriver::resolveInclude(const fs::path& path, bool& included) const {
+    included = false;
     std::string line;
+    bool whole = true;
     {
         std::ifstream in(path, std::ios::binary);
-        std::getline(in, line);
+        whole = readFirstLine(in, line, InputLimits().maxLineBytes);
     }
-    trimLineEnd(line);
     const std::string keyword = "#include";
     if (line.compare(0, keyword.size(), keyword) != 0) {
         return path;
+    }
+    included = true;
+    // An include line longer than any line may be is no include line.
+    if (!whole) {
+        return {};
     }
 
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -171,15 +209,52 @@ fs::path AssemblyDriver::resolveInclude(const fs::path& path) const {
     return canonical;
 }
 
+std::vector<fs::path> AssemblyDriver::includeCycle(const fs::path& path,
+                                                   const fs::path& resolved) const {
+    // The include is one level deep, so a cycle is a file that includes itself, or an
+    // included file whose own include line leads back.
+    std::vector<fs::path> chain{path, resolved};
+    if (FileIdentity::of(resolved) == FileIdentity::of(path)) {
+        return chain;
+    }
+    bool includes = false;
+    const fs::path next = resolveInclude(resolved, includes);
+    if (next.empty() || !includes) {
+        return {};
+    }
+    chain.push_back(next);
+    const FileIdentity nextFile = FileIdentity::of(next);
+    if (nextFile == FileIdentity::of(path) || nextFile == FileIdentity::of(resolved)) {
+        return chain;
+    }
+    return {};
+}
+
 int AssemblyDriver::loadDefinition(const std::string& path) {
     Diagnostics diagnostics(m_console);
 
-    const fs::path resolved = resolveInclude(fs::path(path));
+    diagnostics.setDefinitionPath(path);
+    bool included = false;
+    const fs::path resolved = resolveInclude(fs::path(path), included);
     if (resolved.empty()) {
         diagnostics.append(0,
                            "VESK error, wrong format of #include directive in the first line\n\n");
+        diagnostics.definitionError(1, "wrong format of #include directive in the first line");
         return -1;
     }
+    if (included) {
+        const std::vector<fs::path> cycle = includeCycle(fs::path(path), resolved);
+        if (!cycle.empty()) {
+            std::string chain;
+            for (const fs::path& file : cycle) {
+                chain += (chain.empty() ? "" : " -> ") + file.string();
+            }
+            diagnostics.append(0, "VESK error, include cycle in the first line: " + chain + "\n\n");
+            diagnostics.definitionError(1, "include cycle: " + chain);
+            return -1;
+        }
+    }
+    diagnostics.setDefinitionPath(resolved.string());
 
     // Any failure from here on leaves the driver without a definition.
     auto fail = [this, &diagnostics](const std::string& text) {
@@ -191,8 +266,12 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
     try {
         m_definition.reset();
         m_definition = std::make_unique<DefinitionContext>(resolved.string());
-        TokenList tokens = Lexer().tokenise(m_definition->input());
+        if (included) {
+            m_definition->addIncludingFile(path);
+        }
+        std::istringstream text(readDefinitionText(m_definition->input()));
         m_definition->input().close();
+        TokenList tokens = Lexer().tokenise(text);
         m_definition->setTree(Parser(tokens, diagnostics).parseProgram());
         DefinitionChecker(*m_definition, diagnostics).check();
         if (diagnostics.syntaxErrorCount() != 0) {
@@ -202,6 +281,7 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
             return fail(diagnostics.semanticLog() + "\n");
         }
     } catch (const std::invalid_argument& e) {
+        diagnostics.definitionError(0, ".vsk/.assembler file not found!");
         return fail(e.what());
     } catch (const SyntaxException&) {
         return fail(diagnostics.syntaxLog() + "\n");
@@ -218,14 +298,18 @@ int AssemblyDriver::loadDefinition(const std::string& path) {
         text += "VESK-Fatal error";
         if (e.hasMessage) {
             text += ": " + e.message;
+            diagnostics.definitionError(0, e.message);
         }
         text += "\n";
         return fail(text);
     } catch (const LexicalException& e) {
+        diagnostics.definitionError(e.line, e.message);
         return fail(e.text + "\n");
     } catch (const CommentException& e) {
+        diagnostics.definitionError(0, "comment runs to the end of the file!");
         return fail(e.text + "\n");
     } catch (...) {
+        diagnostics.definitionError(0, "Something went wrong (VESK parser)!");
         return fail("Unknown Exception: Something went wrong (VESK parser)!\n");
     }
 
@@ -260,16 +344,26 @@ int AssemblyDriver::assemble(const std::string& programPath, MemoryImage* image)
     if (image != nullptr) {
         *image = MemoryImage();
     }
+    m_outputProblem.clear();
     Diagnostics diagnostics(m_console);
     diagnostics.setProgramPath(programPath, programPath);
+    if (m_definition) {
+        diagnostics.setDefinitionPath(m_definition->path());
+    }
     Assembler assembler(diagnostics, Assembler::openProgram(diagnostics));
-    if (!runPhases(assembler, diagnostics)) {
+    assembler.setRunLimits(m_limits);
+    try {
+        if (!runPhases(assembler, diagnostics)) {
+            return -1;
+        }
+    } catch (const AssemblingCancelled&) {
         return -1;
     }
     try {
         std::vector<Breakpoint> breakpoints =
             m_console ? m_console->breakpoints() : std::vector<Breakpoint>();
-        const int result = assembler.writeOutputFile(*m_definition, breakpoints);
+        const int result = assembler.writeOutputFile(*m_definition, breakpoints, m_temporaries);
+        m_outputProblem = assembler.outputProblem();
         if (image != nullptr && result >= 0) {
             *image = memoryImageOf(assembler, m_definition->settings());
         }
@@ -298,8 +392,18 @@ AssemblyResult AssemblyDriver::assembleText(const std::string& programText,
     ConsoleText console;
     Diagnostics diagnostics(&console);
     diagnostics.setProgramPath(programPath, programPath);
+    if (m_definition) {
+        diagnostics.setDefinitionPath(m_definition->path());
+    }
     Assembler assembler(diagnostics, std::make_unique<std::istringstream>(programText));
-    if (runPhases(assembler, diagnostics)) {
+    assembler.setRunLimits(m_limits);
+    bool phasesDone = false;
+    try {
+        phasesDone = runPhases(assembler, diagnostics);
+    } catch (const AssemblingCancelled&) {
+        result.cancelled = true;
+    }
+    if (phasesDone) {
         try {
             const bool hasMachineCode =
                 assembler.writeListingText(*m_definition, breakpoints, result.listing);

@@ -7,12 +7,14 @@
 
 #include "base/ConsoleSink.h"
 #include "base/Diagnostics.h"
+#include "base/RunLimits.h"
 #include "driver/MemoryImage.h"
 
 namespace valtoris {
 
 class Assembler;
 class DefinitionContext;
+class TemporaryFiles;
 
 // What an assembling of a program given as text gives back: nothing is read or written on
 // disk.
@@ -25,6 +27,8 @@ struct AssemblyResult {
     // The listing, empty when the assembling failed.
     std::string listing;
     MemoryImage image;
+    // The run was stopped by RunLimits::cancel (status -1, nothing more to show).
+    bool cancelled = false;
 };
 
 // The one entry into the engine: loads a processor definition and assembles programs with
@@ -55,6 +59,16 @@ public:
                                 const std::string& programPath = "program.a",
                                 std::vector<Breakpoint> breakpoints = {});
 
+    // The work the definition's code may do in every later assembling; tests lower the
+    // limits, the editor's live checking adds its cancel request.
+    void setRunLimits(const RunLimits& limits) { m_limits = limits; }
+    const RunLimits& runLimits() const { return m_limits; }
+    // Hears of the temporary files that listings are written to (null: nobody).
+    void setTemporaryFiles(TemporaryFiles* temporaries) { m_temporaries = temporaries; }
+    // Why the last assembling could not write its listing: the file and the system's reason
+    // ("PATH: reason"); empty when it was written or never tried.
+    const std::string& outputProblem() const { return m_outputProblem; }
+
     // The loaded definition's processor name, empty without a definition.
     std::string processorName() const;
     bool hasDefinition() const { return m_definition != nullptr; }
@@ -73,6 +87,12 @@ public:
 
 private:
     void dropDefinition();
+    // As the public one; `included` tells whether the first line is an include line.
+    std::filesystem::path resolveInclude(const std::filesystem::path& path, bool& included) const;
+    // The files of an include cycle that loading `path` (which includes `resolved`) would
+    // follow, the first file again at the end; empty when there is none.
+    std::vector<std::filesystem::path> includeCycle(const std::filesystem::path& path,
+                                                    const std::filesystem::path& resolved) const;
     // The loading phase, both macro passes and both assembly passes; false when one failed
     // (its message printed).
     bool runPhases(Assembler& assembler, Diagnostics& diagnostics);
@@ -80,6 +100,9 @@ private:
     std::unique_ptr<DefinitionContext> m_definition;
     ConsoleSink* m_console;
     std::filesystem::path m_applicationDir;
+    RunLimits m_limits;
+    TemporaryFiles* m_temporaries = nullptr;
+    std::string m_outputProblem;
 };
 
 }  // namespace valtoris

@@ -315,6 +315,7 @@ void Assembler::assemblyPass(DefinitionContext& definition, int passNumber) {
         }
         previous = &*line;
         setCurrentLine(line);
+        m_interpreter->startLine();
         try {
             pass.translate(*line);
         } catch (const ErrorOccurred&) {

@@ -15,7 +15,7 @@ void Assembler::initialiseEngine(DefinitionContext& definition) {
     BuiltInValues& builtIns = definition.makeBuiltIns();
     m_stringQuoteMode = valtoris::stringQuoteMode(*definition.tree());
     m_interpreter = std::make_unique<Interpreter>(*definition.tree(), definition.settings(),
-                                                  builtIns, m_diagnostics, nullptr);
+                                                  builtIns, m_diagnostics, nullptr, m_limits);
     // Resets asmLC, defaultBase and errorCounter and makes errorCounter the error counter.
     m_interpreter->startAssembling();
     m_interpreter->runInit();

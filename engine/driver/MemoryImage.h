@@ -18,6 +18,10 @@ struct MemoryImage {
     int addressBits = 0;  // address width
     // Each word as '0' and '1' characters, wordBits of them, the most significant first.
     std::map<std::uint64_t, std::string> words;
+    // The address, in hexadecimal, of the first word that lies beyond the processor's address
+    // space (a line near its top whose code runs past it) or beyond 64 bits; empty when every
+    // word has its place. Such a word is not in `words`.
+    std::string firstAddressBeyond;
 
     bool empty() const { return words.empty(); }
     // A word as ceil(wordBits / 8) bytes, the least significant byte first.

@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <list>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/Diagnostics.h"
+#include "base/OutputFile.h"
 #include "base/ProcessorSyntax.h"
 #include "driver/Assembler.h"
 #include "vesk/DefinitionContext.h"
@@ -151,23 +150,9 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_byLine;
 };
 
-// A name beside `target` that no file has yet.
-fs::path temporaryBeside(const fs::path& target) {
-    for (int attempt = 0;; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) {
-            return candidate;
-        }
-        if (attempt > 1000) {
-            return {};
-        }
-    }
-}
-
-// Writes the whole listing; true when at least one line has machine code.
-bool writeListing(std::ostream& out, const Assembler::LineList& lines,
+// Writes the whole listing to `out`, which takes the text in pieces and may keep what it is
+// given; true when at least one line has machine code.
+bool writeListing(const std::function<void(std::string&)>& out, const Assembler::LineList& lines,
                   const ProcessorSyntax& settings, const std::string& programPathUtf8,
                   std::vector<Breakpoint>& breakpoints) {
     const int addressWidth = settings.addressWidth;
@@ -179,21 +164,21 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
     const long long codeColumn =
         static_cast<long long>(wordsPerLine) * wordDigits + wordsPerLine + 2 + addressDigits;
 
-    out << "# ZEVAN v3.0 output file\n#\n";
-    out << "# Processor name: " << settings.processorName << "\n#\n";
-    out << wordWidth << " ; memory word width\n#\n";
-    out << addressWidth << " ; address width\n#\n#\n";
-    out << "# Original file: " << programPathUtf8 << "\n#\n#\n";
-
-    BreakpointFilter filter(breakpoints);
-    bool hasMachineCode = false;
     // Lines are put together in one buffer that goes out in large pieces.
     constexpr std::size_t kFlushSize = std::size_t{1} << 16;
     std::string text;
     text.reserve(2 * kFlushSize);
+    text += "# ZEVAN v3.0 output file\n#\n";
+    text += "# Processor name: " + settings.processorName + "\n#\n";
+    text += std::to_string(wordWidth) + " ; memory word width\n#\n";
+    text += std::to_string(addressWidth) + " ; address width\n#\n#\n";
+    text += "# Original file: " + programPathUtf8 + "\n#\n#\n";
+
+    BreakpointFilter filter(breakpoints);
+    bool hasMachineCode = false;
     for (const ProgramLine& line : lines) {
         if (text.size() >= kFlushSize) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out(text);
             text.clear();
         }
         appendRowPrefix(text, line.originalRowIndex, line.macroRowIndex);
@@ -240,60 +225,56 @@ bool writeListing(std::ostream& out, const Assembler::LineList& lines,
         }
         filter.drop(line, false, line.outputMark);
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     filter.finish();
 
-    out << "#\n# Debug Data\n#\n.debug:\n";
+    text += "#\n# Debug Data\n#\n.debug:\n";
     for (const Breakpoint& breakpoint : breakpoints) {
-        out << '<' << (breakpoint.mark ? "!" : "") << breakpoint.line << ',' << breakpoint.macroLine
-            << "> ";
+        text += '<';
+        text += breakpoint.mark ? "!" : "";
+        text += std::to_string(breakpoint.line) + ',' + std::to_string(breakpoint.macroLine) + "> ";
     }
-    out << "\n#\n#\n# Assembling: OK";
+    text += "\n#\n#\n# Assembling: OK";
+    out(text);
     return hasMachineCode;
 }
 
 }  // namespace
 
-int Assembler::writeOutputFile(DefinitionContext& definition,
-                               std::vector<Breakpoint>& breakpoints) {
+int Assembler::writeOutputFile(DefinitionContext& definition, std::vector<Breakpoint>& breakpoints,
+                               TemporaryFiles* temporaries) {
+    m_outputProblem.clear();
     const std::string& programPath = m_diagnostics.programPathLocal();
     const fs::path target = programPath.empty()
                                 ? fs::path()
                                 : fs::path(programPath.substr(0, programPath.size() - 1) + "e");
-    std::error_code ec;
-    // The listing is written beside the target and moved into place only when complete, so
-    // that a failed write never replaces a good listing with a truncated one.
-    const fs::path temporary =
-        target.empty() || fs::is_directory(target, ec) ? fs::path() : temporaryBeside(target);
-    std::ofstream output;
-    if (!temporary.empty()) {
-        output.open(temporary, std::ios::binary | std::ios::trunc);
+    // A program named like its listing (prog.e), or a definition that is, is an input that
+    // the listing must never replace.
+    const FileIdentity listing = FileIdentity::of(target);
+    std::string replacedInput;
+    if (listing == FileIdentity::of(programPath)) {
+        replacedInput = "the program";
     }
-    if (!output.is_open()) {
+    for (const std::string& file : definition.files()) {
+        if (replacedInput.empty() && listing == FileIdentity::of(file)) {
+            replacedInput = "the definition " + file;
+        }
+    }
+    OutputFile output(temporaries);
+    if (target.empty() || !replacedInput.empty() || !output.open(target)) {
+        m_outputProblem = target.empty() ? "the program has no path"
+                          : replacedInput.empty()
+                              ? output.problem()
+                              : target.string() + ": the listing would replace " + replacedInput;
         m_diagnostics.print("\nUnable to create output file!");
         return -1;
     }
 
-    bool hasMachineCode = false;
-    try {
-        hasMachineCode = writeListing(output, m_lines, definition.settings(),
-                                      m_diagnostics.programPathUtf8(), breakpoints);
-    } catch (...) {
-        output.close();
-        fs::remove(temporary, ec);
-        throw;
-    }
-
-    output.flush();
-    bool failed = output.fail();
-    output.close();
-    failed = failed || output.fail();
-    if (!failed) {
-        fs::rename(temporary, target, ec);
-        failed = static_cast<bool>(ec);
-    }
-    if (failed) {
-        fs::remove(temporary, ec);
+    // An exception while writing leaves the old listing: the output abandons the new one.
+    const bool hasMachineCode =
+        writeListing([&output](std::string& text) { output.write(text); }, m_lines,
+                     definition.settings(), m_diagnostics.programPathUtf8(), breakpoints);
+    if (!output.commit()) {
+        m_outputProblem = output.problem();
         m_diagnostics.print("\nWriting to the output file failed!");
         return -1;
     }
@@ -308,11 +289,9 @@ int Assembler::writeOutputFile(DefinitionContext& definition,
 
 bool Assembler::writeListingText(const DefinitionContext& definition,
                                  std::vector<Breakpoint>& breakpoints, std::string& listing) const {
-    std::ostringstream output;
-    const bool hasMachineCode = writeListing(output, m_lines, definition.settings(),
-                                             m_diagnostics.programPathUtf8(), breakpoints);
-    listing = std::move(output).str();
-    return hasMachineCode;
+    listing.clear();
+    return writeListing([&listing](std::string& text) { listing += text; }, m_lines,
+                        definition.settings(), m_diagnostics.programPathUtf8(), breakpoints);
 }
 
 }  // namespace valtoris

@@ -10,6 +10,7 @@ namespace valtoris {
 
 DefinitionContext::DefinitionContext(const std::string& path)
     : m_path(path),
+      m_files{path},
       m_input(path, std::ios::binary),
       m_settings(std::make_unique<ProcessorSyntax>()) {
     // A folder opens as a stream on some systems but is no definition file.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vesk/interp/BuiltInValues.h"
 
@@ -21,6 +22,10 @@ public:
 
     std::ifstream& input() { return m_input; }
     const std::string& path() const { return m_path; }
+    // The files the definition was read from: path() and, for a first-line include, the file
+    // that includes it. No output may replace them.
+    const std::vector<std::string>& files() const { return m_files; }
+    void addIncludingFile(const std::string& path) { m_files.push_back(path); }
 
     Program* tree() const { return m_tree.get(); }
     void setTree(std::unique_ptr<Program> tree);
@@ -32,6 +37,7 @@ public:
 
 private:
     std::string m_path;
+    std::vector<std::string> m_files;
     std::ifstream m_input;
     std::unique_ptr<Program> m_tree;
     std::unique_ptr<ProcessorSyntax> m_settings;

@@ -37,6 +37,20 @@ TEST(CommandLineOptionsTest, UsageErrorsSayWhatIsWrong) {
         {{"-j", "0", "p.a"}, "--jobs needs a whole number from 1 to 9999, not '0'"},
         {{"-j", "two", "p.a"}, "--jobs needs a whole number from 1 to 9999, not 'two'"},
         {{"-j"}, "-j needs a number argument"},
+        // An empty value is no value; a file or format given twice is a contradiction.
+        {{"--fill=", "--format", "bin", "p.a"}, "--fill needs a byte, not an empty value"},
+        {{"--format=", "p.a"}, "--format needs a format, not an empty value"},
+        {{"--format", "bin", "-o", "", "p.a"}, "-o needs a file, not an empty value"},
+        {{"--definition", "", "p.a"}, "--definition needs a file, not an empty value"},
+        {{"--format", "bin", "--format", "ihex", "p.a"}, "--format is given more than once"},
+        {{"--format=bin", "--output=a", "-ob", "p.a"}, "-o is given more than once"},
+        {{"--format", "bin", "--fill", "0x100", "p.a"},
+         "--fill needs a byte in hexadecimal (00 to FF), not '0x100'"},
+        {{"--format", "bin", "--fill", "0x", "p.a"},
+         "--fill needs a byte in hexadecimal (00 to FF), not '0x'"},
+        {{"--diagnostics-format=msvc", "p.a"},
+         "--diagnostics-format is gnu or console, not 'msvc'"},
+        {{"--check", "d.vsk", "--fill", "ff"}, "--check takes only the definition file"},
     };
     for (const auto& [args, message] : cases) {
         std::string joined;
@@ -66,6 +80,31 @@ TEST(CommandLineOptionsTest, ValuesInEveryConventionalSpelling) {
         EXPECT_TRUE(options.image->bigEndianWords);
         EXPECT_TRUE(options.image->memhWholeWords);
     }
+}
+
+TEST(CommandLineOptionsTest, ValuesThatToolsAlikeAccept) {
+    // objcopy's --gap-fill takes the byte with its 0x.
+    for (const std::string fill : {"ff", "0xff", "0XFF", "Ff"}) {
+        const CommandLineOptions options =
+            parseCommandLine({"--format", "bin", "--fill", fill, "p.a"});
+        ASSERT_TRUE(options.image);
+        EXPECT_EQ(options.image->fill, 0xFF) << fill;
+    }
+    EXPECT_TRUE(parseCommandLine({"--diagnostics-format=gnu", "p.a"}).gnuDiagnostics);
+    EXPECT_FALSE(parseCommandLine({"--diagnostics-format", "console", "p.a"}).gnuDiagnostics);
+    EXPECT_TRUE(parseCommandLine({"--diagnostics-format=gnu", "--check", "d.vsk"}).gnuDiagnostics);
+    // A tuning option appended by a script takes its last value; an option that picks a
+    // file or a format may be repeated only with the same value.
+    const CommandLineOptions appended = parseCommandLine(
+        {"-j", "2", "--format", "bin", "--fill", "00", "-j4", "--fill=ff", "--format=bin", "p.a"});
+    EXPECT_EQ(appended.jobs, 4);
+    ASSERT_TRUE(appended.image);
+    EXPECT_EQ(appended.image->fill, 0xFF);
+    EXPECT_EQ(usageErrorOf({"--definition", "a.vsk", "--definition", "b.vsk", "p.a"}),
+              "--definition is given more than once");
+    const CommandLineOptions piped = parseCommandLine({"--format", "bin", "-o", "-", "p.a"});
+    EXPECT_TRUE(piped.imageToStandardOutput());
+    EXPECT_FALSE(parseCommandLine({"--format", "bin", "-o", "x", "p.a"}).imageToStandardOutput());
 }
 
 TEST(CommandLineOptionsTest, ModesAndProgramsInOrder) {

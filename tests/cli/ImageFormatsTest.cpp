@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ImageFormats.h"
+#include "driver/AssemblyDriver.h"
 
 using valtoris::MemoryImage;
 
@@ -232,6 +233,46 @@ TEST(ImageFormatsTest, CHeaderNamesAreCIdentifiers) {
     EXPECT_NE(text.find("image_3_stage_pipe[1]"), std::string::npos) << text;
     EXPECT_NE(text.find("#define IMAGE_3_STAGE_PIPE_LENGTH 1u"), std::string::npos) << text;
     EXPECT_NE(text.find("#ifndef IMAGE_3_STAGE_PIPE_IMAGE_H"), std::string::npos) << text;
+
+    // Never a keyword of C or C++, nor a name reserved to the compiler (a leading underscore,
+    // two in a row), also not in the macros made of it.
+    const std::pair<const char*, const char*> names[] = {
+        {"int", "int_image"},       {"while", "while_image"}, {"__boot", "boot"},
+        {"_Start", "Start"},        {"rom__v2-", "rom_v2"},   {"---", "image"},
+        {"9lives", "image_9lives"}, {"firmware", "firmware"},
+    };
+    for (const auto& [base, name] : names) {
+        const std::string header = renderImage(imageOf(8, {{0, 1}}), options, base);
+        EXPECT_NE(header.find("static const uint8_t " + std::string(name) + "[1]"),
+                  std::string::npos)
+            << base << ":\n"
+            << header;
+        // The first comment names the file as it is.
+        const std::string code = header.substr(header.find("*/"));
+        EXPECT_EQ(code.find("__"), std::string::npos) << base << ":\n" << header;
+    }
+}
+
+// A line near the top of the address space whose code runs past it: the listing is written
+// as always, but no image can hold the word beyond.
+TEST(ImageFormatsTest, AnImagePastTheAddressSpaceIsRefused) {
+    valtoris::AssemblyDriver driver(nullptr);
+    ASSERT_EQ(driver.loadDefinition(VALTORIS_MODELS_DIR "/toy/toy.vsk"), 0);
+    const valtoris::AssemblyResult past = driver.assembleText(" ORG $FFFE\n JMP $1234\n");
+    EXPECT_EQ(past.status, 0);
+    EXPECT_NE(past.listing.find("FFFE  40 34 12"), std::string::npos) << past.listing;
+    for (const ImageFormatInfo& info : imageFormats()) {
+        try {
+            render(past.image, info.format);
+            ADD_FAILURE() << info.name << " wrote the image";
+        } catch (const ImageFormatError& e) {
+            EXPECT_STREQ(e.what(),
+                         "the machine code reaches address 0x10000, beyond the processor's "
+                         "16-bit address space");
+        }
+    }
+    const valtoris::AssemblyResult top = driver.assembleText(" ORG $FFFD\n JMP $1234\n");
+    EXPECT_EQ(render(top.image, ImageFormat::Memh), "@0000FFFD\n40\n34\n12\n");
 }
 
 TEST(ImageFormatsTest, DefaultPathsAndFormatNames) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # valtoris-asm with several programs: a batch, with -j 1 and -j 2, prints exactly the console
-# texts of one-at-a-time runs in the order given, writes byte-identical listings and combines
+# texts of one-at-a-time runs in the order given, each after a heading line that names its
+# program, writes byte-identical listings and combines
 # the exit statuses; -q keeps only the failures' errors; images are written for the programs
 # that assembled and stale ones removed for the others; usage errors assemble nothing.
 #
@@ -26,8 +27,9 @@ for program in "$SOURCE"/*/*.a; do
 done
 [ ${#programs[@]} -ge 16 ] || fail "only ${#programs[@]} programs found"
 
-# The reference: one call per program, the outputs kept aside. Every run happens in the same
-# folder, since listings and messages name the program's full path.
+# The reference: one call per program, the outputs kept aside, each after the heading that
+# names its program in a batch. Every run happens in the same folder, since listings and
+# messages name the program's full path.
 TREE="$WORK/tree"
 cp -r "$SOURCE" "$TREE"
 : > "$WORK/single.out"
@@ -35,11 +37,15 @@ expected_status=0
 any_failed=0
 any_empty=0
 for program in "${programs[@]}"; do
-    (cd "$TREE" && "$ASM" "$program") >> "$WORK/single.out" 2> /dev/null
+    (cd "$TREE" && "$ASM" "$program") > "$WORK/one.out" 2> /dev/null
     case $? in
         1) any_failed=1 ;;
         3) any_empty=1 ;;
     esac
+    if [ -s "$WORK/one.out" ]; then
+        printf '==> %s <==\n' "$program" >> "$WORK/single.out"
+        cat "$WORK/one.out" >> "$WORK/single.out"
+    fi
 done
 mv "$TREE" "$WORK/single"
 [ $any_empty -eq 1 ] && expected_status=3
@@ -72,11 +78,15 @@ done
 (cd "$TREE" && "$ASM" -j 2 simple/program.a rv32i/primes.a) > /dev/null
 [ $? = 0 ] || fail "a batch of good programs should exit with 0"
 
-# Quiet: only the failing program's errors, without its definition's ready line.
+# Quiet: only the failing program's errors under its heading, without its definition's ready
+# line; the programs that assembled print nothing, not even a heading.
 (cd "$TREE" && "$ASM" -q -j 2 rv32i/primes.a simple/broken.a simple/empty.a) \
     > "$WORK/quiet.out" 2> "$WORK/quiet.err"
 [ $? = 1 ] || fail "-q: exit status should stay 1"
-(cd "$TREE" && "$ASM" simple/broken.a) 2> /dev/null | tail -n +2 > "$WORK/broken.errors"
+{
+    echo "==> simple/broken.a <=="
+    (cd "$TREE" && "$ASM" simple/broken.a) 2> /dev/null | tail -n +2
+} > "$WORK/broken.errors"
 cmp -s "$WORK/quiet.out" "$WORK/broken.errors" ||
     { fail "-q: expected only the errors of broken.a:"; diff "$WORK/broken.errors" "$WORK/quiet.out"; }
 [ -s "$WORK/quiet.err" ] && fail "-q: remarks on standard error: $(cat "$WORK/quiet.err")"
@@ -123,7 +133,8 @@ version="$(sed -n 's/^project(valtoris VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeL
 [ "$("$ASM" --version)" = "valtoris-asm $version" ] || fail "--version: $("$ASM" --version)"
 help="$("$ASM" --help)"
 for option in --check --definition --format -o --output --fill --word-order --memh-width \
-              -j --jobs -q --quiet --help --version bin ihex memh logisim; do
+              -j --jobs -q --quiet --diagnostics-format --help --version bin ihex memh \
+              logisim; do
     grep -q -- "$option" <<< "$help" || fail "--help does not mention $option"
 done
 

@@ -14,3 +14,13 @@ fail() {
     echo "FAIL $*"
     failed=1
 }
+
+# run_entry "ARGS|MESSAGE": runs the tool with the words of ARGS in the current folder, its
+# output in out.txt and err.txt; sets args, message and status.
+run_entry() {
+    args="${1%%|*}"
+    message="${1#*|}"
+    # shellcheck disable=SC2086
+    "$ASM" $args > out.txt 2> err.txt
+    status=$?
+}

@@ -86,6 +86,35 @@ TEST_F(DiagnosticsTest, PrintFormsAddALineBreak) {
     EXPECT_EQ(console.all, "counted\nfatal\n");
 }
 
+TEST(LongWordsTest, WordsBeyondTwoHundredCharactersKeepTheirEnds) {
+    const std::string label = "L" + std::string(250, 'x') + "Z";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    // A character of several bytes is never cut in two.
+    const std::string accents = std::string(99, 'a') + "\xC3\xA9\xC3\xA9" + std::string(150, 'b');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Found usage of undefined label " + label + ".", "Found usage of undefined label L" +
+                                                              std::string(99, 'x') + ellipsis +
+                                                              std::string(98, 'x') + "Z."},
+        {"Label \"" + label + "\" already exists", "Label \"L" + std::string(98, 'x') + ellipsis +
+                                                       std::string(98, 'x') + "Z\" already exists"},
+        {"short words\n  stay  as they are", "short words\n  stay  as they are"},
+        {std::string(200, 'y'), std::string(200, 'y')},
+        {accents, std::string(99, 'a') + ellipsis + std::string(100, 'b')},
+    };
+    for (const auto& [message, shown] : cases) {
+        EXPECT_EQ(Diagnostics::shortenLongWords(message), shown);
+    }
+}
+
+TEST_F(DiagnosticsTest, EngineMessagesShortenLongWords) {
+    const std::string label(300, 'q');
+    diagnostics.error("in", "3", "0", "Found usage of undefined label " + label + ".");
+    EXPECT_EQ(console.all, "Error in line 3: Found usage of undefined label " +
+                               std::string(100, 'q') + "\xE2\x80\xA6" + std::string(99, 'q') +
+                               ".\n");
+    EXPECT_EQ(diagnostics.recorded().back().message.size(), 31u + 100u + 3u + 100u);
+}
+
 TEST(DefinitionLogsTest, ThrownErrorsAreLoggedAndCountedInTheirOwnLog) {
     Diagnostics diagnostics;
     EXPECT_THROW(throwSyntaxError(diagnostics, 3, "a"), SyntaxException);

@@ -84,6 +84,24 @@ TEST_F(IncludeRuleTest, LoadingAMalformedIncludePrintsTheFormatError) {
     EXPECT_EQ(console.all, "VESK error, wrong format of #include directive in the first line\n\n");
 }
 
+TEST_F(IncludeRuleTest, AnIncludeCycleIsNamedWithItsFiles) {
+    dir.write("defs/self.vsk", "#include \"self.vsk\"\n");
+    dir.write("defs/a.vsk", "#include \"b.vsk\"\n");
+    dir.write("defs/b.vsk", "#include \"a.vsk\"\ninit {}\n");
+    const fs::path defs = fs::canonical(dir.path() / "defs");
+    const std::pair<std::string, std::string> cases[] = {
+        {"self.vsk", (defs / "self.vsk").string()},
+        {"a.vsk", (defs / "b.vsk").string() + " -> " + (defs / "a.vsk").string()},
+    };
+    for (const auto& [file, chain] : cases) {
+        const std::string path = (dir.path() / "defs" / file).string();
+        console.clear();
+        EXPECT_EQ(driver.loadDefinition(path), -1);
+        EXPECT_EQ(console.all,
+                  "VESK error, include cycle in the first line: " + path + " -> " + chain + "\n\n");
+    }
+}
+
 TEST_F(IncludeRuleTest, MissingDefinitionFileIsReportedWithItsPath) {
     const std::string path = (dir.path() / "defs/none.vsk").string();
     EXPECT_EQ(driver.loadDefinition(path), -1);

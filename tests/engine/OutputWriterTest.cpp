@@ -90,6 +90,14 @@ protected:
     const ProcessorSyntax& settings() const { return definition->settings(); }
     ProcessorSyntax& settings() { return definition->settings(); }
 
+    std::string path(const std::string& relative) const { return (dir.path() / relative).string(); }
+    std::string contentsOf(const std::string& relative) const {
+        std::ifstream in(dir.path() / relative, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     std::string listing;
     std::vector<Breakpoint> remaining;
 };
@@ -250,6 +258,53 @@ TEST_F(OutputWriterTest, OutputThatCannotBeCreated) {
     EXPECT_EQ(write({code(1, " NOP", "00000000", 0)}), -1);
     EXPECT_EQ(console.all, "\nUnable to create output file!\n");
     EXPECT_TRUE(fs::is_directory(dir.path() / "prog.e"));
+}
+
+TEST_F(OutputWriterTest, TheListingNeverReplacesAnInput) {
+    // The listing is the program's name with its last letter made "e": a program named like a
+    // listing, or a definition file of that name, would be replaced by it.
+    struct Case {
+        const char* program;
+        const char* definition;
+        const char* including;  // the file whose first line includes the definition, or null
+        const char* replaced;
+    };
+    for (const Case& c : {Case{"prog.e", "def.vsk", nullptr, "the program"},
+                          Case{"prog.a", "prog.e", nullptr, "the definition "},
+                          Case{"prog.a", "cpu.vsk", "prog.e", "the definition "}}) {
+        dir.write(c.program, " NOP\n");
+        dir.write(c.definition, "init {}\n");
+        DefinitionContext context((dir.path() / c.definition).string());
+        if (c.including) {
+            dir.write(c.including, "#include \"cpu.vsk\"\n");
+            context.addIncludingFile((dir.path() / c.including).string());
+        }
+        const std::string kept = contentsOf("prog.e");
+        Assembler& assembler = assemblerFor(c.program);
+        std::vector<Breakpoint> breakpoints;
+        console.clear();
+        EXPECT_EQ(assembler.writeOutputFile(context, breakpoints), -1) << c.program;
+        EXPECT_EQ(console.all, "\nUnable to create output file!\n") << c.program;
+        EXPECT_EQ(assembler.outputProblem().rfind(
+                      path("prog.e") + ": the listing would replace " + c.replaced, 0),
+                  0u)
+            << assembler.outputProblem();
+        EXPECT_EQ(contentsOf("prog.e"), kept) << c.program;
+        fs::remove(dir.path() / "prog.e");
+    }
+}
+
+TEST_F(OutputWriterTest, AFailedWriteNamesTheFileAndKeepsTheLink) {
+    // The listing is a link to a device that is always full: written in place, it fails.
+    fs::create_symlink("/dev/full", dir.path() / "prog.e");
+    Assembler& assembler = assemblerFor("prog.a");
+    std::vector<Breakpoint> breakpoints;
+    console.clear();
+    EXPECT_EQ(assembler.writeOutputFile(*definition, breakpoints), -1);
+    EXPECT_EQ(console.all, "\nWriting to the output file failed!\n");
+    EXPECT_EQ(assembler.outputProblem(), path("prog.e") + ": No space left on device");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "prog.e"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

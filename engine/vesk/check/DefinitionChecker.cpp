@@ -79,7 +79,7 @@ void DefinitionChecker::fail(int line, const std::string& message) const {
 
 void DefinitionChecker::report(int line, const std::string& message) const {
     std::string text = semanticErrorText(line, message);
-    m_diagnostics.logSemanticError(text);
+    m_diagnostics.logSemanticError(text, line, message);
     if (m_diagnostics.semanticErrorCount() >= kSemanticErrorLimit) {
         throw SemanticException{std::move(text)};
     }

@@ -11,7 +11,7 @@ std::string semanticErrorText(int line, const std::string& message) {
 
 void throwSemanticError(Diagnostics& diagnostics, int line, const std::string& message) {
     std::string text = semanticErrorText(line, message);
-    diagnostics.logSemanticError(text);
+    diagnostics.logSemanticError(text, line, message);
     throw SemanticException{std::move(text)};
 }
 

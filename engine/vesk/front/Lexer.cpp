@@ -400,7 +400,8 @@ Token Lexer::finishToken(TokenKind kind) {
 }
 
 void Lexer::fail(const std::string& message) const {
-    throw LexicalException{"VESK-Lexical error, line " + std::to_string(m_line) + ": " + message};
+    throw LexicalException{"VESK-Lexical error, line " + std::to_string(m_line) + ": " + message,
+                           m_line, message};
 }
 
 }  // namespace valtoris

@@ -11,7 +11,7 @@ std::string syntaxErrorText(int line, const std::string& message) {
 
 void throwSyntaxError(Diagnostics& diagnostics, int line, const std::string& message) {
     std::string text = syntaxErrorText(line, message);
-    diagnostics.logSyntaxError(text);
+    diagnostics.logSyntaxError(text, line, message);
     throw SyntaxException{std::move(text)};
 }
 

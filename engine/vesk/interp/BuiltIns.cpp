@@ -271,6 +271,9 @@ void emitNumber(const FunctionCall& call, ExecutionContext& context) {
         context.fail("2nd parameter must not be greater than " + std::to_string(kMaxEmitWidth) +
                      "!");
     }
+    if (width > 64) {
+        context.interpreter().takeSteps(static_cast<std::uint64_t>(width) / 64, context);
+    }
     makeRoom(context, static_cast<size_t>(width));
     value.appendBits(context.outputBuffer(), static_cast<size_t>(width));
 }
@@ -310,6 +313,7 @@ BinaryNumber otherBuiltin(BuiltinFunction function, const FunctionCall& call,
                 context.fail("2nd parameter must not be greater than " +
                              std::to_string(kMaxBitIndex) + "!");
             }
+            context.interpreter().takeSteps(static_cast<std::uint64_t>(high - low) / 64, context);
             appendMachineCode(context, bitsOf(value, {low, high}));
             return BinaryNumber();
         }
@@ -414,8 +418,11 @@ BinaryNumber callBuiltin(BuiltinFunction function, const FunctionCall& call,
         case BuiltinFunction::EmitNextWord:
             emitNextWord(call, context);
             return BinaryNumber();
-        default:
-            return otherBuiltin(function, call, context);
+        default: {
+            BinaryNumber result = otherBuiltin(function, call, context);
+            context.interpreter().chargeNumber(result, context);
+            return result;
+        }
     }
 }
 

@@ -90,6 +90,38 @@ namespace {
     return l;
 }
 
+// The work of an operator on a number wider than a machine word: a step per 64 bits of the
+// longer operand, and for a product or quotient one per eight pairs of 64-bit words. A product
+// that is sure to exceed the size limit is refused before it is made.
+[[gnu::noinline]] void chargeOperands(Operator op, const BinaryNumber& l, const BinaryNumber& r,
+                                      ExecutionContext& context) {
+    Interpreter& interpreter = context.interpreter();
+    std::uint64_t steps = std::max(l.length(), r.length()) / 64;
+    if (op == Operator::Multiply || op == Operator::Divide || op == Operator::Remainder) {
+        steps += (l.length() / 64 + 1) * (r.length() / 64 + 1) / 8;
+    }
+    if (op == Operator::Multiply) {
+        // The product needs at least this many bits.
+        const std::size_t productBits = l.significantBits() + r.significantBits() - 2;
+        if (productBits > interpreter.limits().maxNumberBits) {
+            interpreter.chargeWideNumber(productBits, context);
+        }
+    }
+    interpreter.takeSteps(steps, context);
+}
+
+// An operator applied under the run limits.
+[[gnu::always_inline]] inline BinaryNumber applyCharged(Operator op, const BinaryNumber& l,
+                                                        const BinaryNumber& r,
+                                                        ExecutionContext& context) {
+    if (__builtin_expect(std::max(l.length(), r.length()) > 64, 0)) {
+        chargeOperands(op, l, r, context);
+    }
+    BinaryNumber result = applyBinary(op, l, r, context);
+    context.interpreter().chargeNumber(result, context);
+    return result;
+}
+
 // Whether machine code spans more than one word. Looked for inline: the codes read here are a
 // few bits long, shorter than the call of a library search.
 bool hasWordMark(const std::string& bits) {
@@ -238,15 +270,15 @@ BinaryNumber BinaryOperands<Base>::evaluate(ExecutionContext& context) {
     const BinaryNumber* left = m_left ? operandInPlace(*m_left, context) : nullptr;
     if (left) {
         if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
-            return applyBinary(op(), *left, *right, context);
+            return applyCharged(op(), *left, *right, context);
         }
     }
     const BinaryNumber l = left ? *left : m_left ? m_left->evaluate(context) : BinaryNumber();
     if (const BinaryNumber* right = operandInPlace(*m_right, context)) {
-        return applyBinary(op(), l, *right, context);
+        return applyCharged(op(), l, *right, context);
     }
     const BinaryNumber r = m_right->evaluate(context);
-    return applyBinary(op(), l, r, context);
+    return applyCharged(op(), l, r, context);
 }
 
 template class BinaryOperands<Expression>;
@@ -259,26 +291,30 @@ BinaryNumber PrefixExpression::evaluate(ExecutionContext& context) {
         case Operator::Not:
             return operand.logicalNot();
         case Operator::Complement:
-            return ~operand;
+            operand = ~operand;
+            break;
         case Operator::Negate:
-            return -operand;
+            operand = -operand;
+            break;
         default:
-            return operand;
+            break;
     }
+    context.interpreter().chargeNumber(operand, context);
+    return operand;
 }
 
 BinaryNumber Atom::evaluate(ExecutionContext& context) {
-    switch (kind()) {
-        case Kind::Constant:
-            return constant();
-        case Kind::Name:
-            return nameValue(*this, context);
-        case Kind::Call:
-            return runCall(*call(), context, true);
-        case Kind::IndexedReplacement:
-            return replacementValue(name(), &indexedReplacement()->translationIndex(), context);
+    if (kind() == Kind::Call) {
+        // Charged where the call made its value.
+        return runCall(*call(), context, true);
     }
-    return BinaryNumber();
+    BinaryNumber value =
+        kind() == Kind::Constant ? constant()
+        : kind() == Kind::Name
+            ? nameValue(*this, context)
+            : replacementValue(name(), &indexedReplacement()->translationIndex(), context);
+    context.interpreter().chargeNumber(value, context);
+    return value;
 }
 
 }  // namespace valtoris

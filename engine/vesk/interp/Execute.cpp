@@ -171,11 +171,13 @@ void Assignment::execute(ExecutionContext& context) {
         case kBoundLocal: {
             BinaryNumber& slot = context.local(binding.index);
             slot = combine(kind(), slot, std::move(value));
+            context.interpreter().chargeNumber(slot, context);
             return;
         }
         case kBoundGlobal: {
             auto& global = *static_cast<Variable*>(binding.target);
             global.setValue(combine(kind(), global.value(), std::move(value)));
+            context.interpreter().chargeNumber(global.value(), context);
             return;
         }
         default:
@@ -204,6 +206,7 @@ void WhileCommand::execute(ExecutionContext& context) {
     for (;;) {
         // The body's commands move the line on; a failing condition names the while.
         context.setLine(line());
+        context.interpreter().takeSteps(1, context);
         if (!condition() || condition()->evaluate(context).isZero()) {
             return;
         }
@@ -239,8 +242,11 @@ void PrintingFunction::execute(ExecutionContext& context) {
                 }
             } else {
                 for (const auto& argument : expressionArguments()) {
-                    context.interpreter().diagnostics().append(
-                        0, argument->evaluate(context).toDecimal());
+                    const BinaryNumber value = argument->evaluate(context);
+                    // Decimal digits of a wide number take time by the square of its length.
+                    const std::uint64_t words = value.length() / 64;
+                    context.interpreter().takeSteps(words * words / 16, context);
+                    context.interpreter().diagnostics().append(0, value.toDecimal());
                 }
             }
             return;

@@ -57,7 +57,7 @@ void ExecutionContext::setReturned(BinaryNumber value) {
 }
 
 void ExecutionContext::fail(const std::string& message) const {
-    throw AsmFatalError(veskRuntimeErrorText(m_line, message));
+    throw AsmFatalError(veskRuntimeErrorText(m_line, message), m_line, message);
 }
 
 std::string veskRuntimeErrorText(int line, const std::string& message) {

@@ -1,6 +1,9 @@
 #include "vesk/interp/Interpreter.h"
 
+#include <algorithm>
+
 #include "base/Diagnostics.h"
+#include "base/Exceptions.h"
 #include "vesk/front/Ast.h"
 #include "vesk/interp/AssemblingServices.h"
 #include "vesk/interp/BuiltInValues.h"
@@ -84,12 +87,15 @@ private:
 };
 
 Interpreter::Interpreter(Program& program, ProcessorSyntax& settings, BuiltInValues& builtIns,
-                         Diagnostics& diagnostics, AssemblingServices* services)
+                         Diagnostics& diagnostics, AssemblingServices* services,
+                         const RunLimits& limits)
     : m_program(program),
       m_settings(settings),
       m_builtIns(builtIns),
       m_diagnostics(diagnostics),
-      m_services(services) {
+      m_services(services),
+      m_limits(limits) {
+    startLine();
     if (const FunctionsBlock* functions = program.functions()) {
         for (const auto& function : functions->functions()) {
             m_functions.emplace(function->name(), function.get());
@@ -129,11 +135,42 @@ void Interpreter::startAssembling() {
     initialiseGlobals();
 }
 
+void Interpreter::startLine() {
+    if (m_limits.cancel && m_limits.cancel->load(std::memory_order_relaxed)) {
+        throw AssemblingCancelled();
+    }
+    m_stepsBeforeLook = std::min(m_limits.stepsPerLine, kStepsBetweenLooks);
+    m_stepsInReserve = m_limits.stepsPerLine - m_stepsBeforeLook;
+}
+
+void Interpreter::lookAtBudget(std::uint64_t steps, const ExecutionContext& context) {
+    if (m_limits.cancel && m_limits.cancel->load(std::memory_order_relaxed)) {
+        throw AssemblingCancelled();
+    }
+    const std::uint64_t left = m_stepsBeforeLook + m_stepsInReserve;
+    if (steps > left) {
+        context.fail("VESK code ran more than " + std::to_string(m_limits.stepsPerLine) +
+                     " steps for one program line or block: endless loop?");
+    }
+    const std::uint64_t rest = left - steps;
+    m_stepsBeforeLook = std::min(rest, kStepsBetweenLooks);
+    m_stepsInReserve = rest - m_stepsBeforeLook;
+}
+
+void Interpreter::chargeWideNumber(std::size_t bits, const ExecutionContext& context) {
+    if (bits > m_limits.maxNumberBits) {
+        context.fail("A number would be longer than " + std::to_string(m_limits.maxNumberBits) +
+                     " bits!");
+    }
+    takeSteps(bits / 64, context);
+}
+
 void Interpreter::initialiseGlobals() {
     const GlobalsBlock* globals = m_program.globals();
     if (!globals) {
         return;
     }
+    startLine();
     for (const auto& variable : globals->variables()) {
         variable->setValue(BinaryNumber());
     }
@@ -164,6 +201,7 @@ void Interpreter::runInitBlock(Block* block) {
     if (!block) {
         return;
     }
+    startLine();
     EntryGuard entry(*this);
     ExecutionContext context(*this, true);
     runBody(context, *block, *block);
@@ -231,6 +269,9 @@ BinaryNumber Interpreter::callFunction(Function& function, const FunctionCall& c
     callee.startOutput();
 
     CallGuard level(*this, caller);
+    // Calls and loop rounds are what can repeat code without end (a recursion that fans out
+    // stays within the depth limit); between two of them, the code runs a bounded way.
+    takeSteps(1, caller);
     for (const auto& variable : function.variables()) {
         if (Expression* initialiser = variable->initialiser()) {
             callee.setLine(variable->line());

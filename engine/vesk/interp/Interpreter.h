@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/BinaryNumber.h"
+#include "base/RunLimits.h"
 #include "vesk/interp/MachineCodePieces.h"
 
 namespace valtoris {
@@ -47,10 +48,15 @@ public:
         "Function calls are nested too deeply (at most 1000 nested calls and 4 MB of stack): "
         "endless recursion?";
 
+    // Between two looks at the cancel request and the line's allowance.
+    static constexpr std::uint64_t kStepsBetweenLooks = 4096;
+
     // `services` may be null while no line is translated (only globals and init blocks run).
-    // What the definition's code prints and counts goes to `diagnostics`.
+    // What the definition's code prints and counts goes to `diagnostics`; `limits` bound the
+    // work of the code.
     Interpreter(Program& program, ProcessorSyntax& settings, BuiltInValues& builtIns,
-                Diagnostics& diagnostics, AssemblingServices* services = nullptr);
+                Diagnostics& diagnostics, AssemblingServices* services = nullptr,
+                const RunLimits& limits = {});
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
@@ -72,6 +78,28 @@ public:
 
     // Runs a machine-code block for the current line and returns what it emitted.
     std::string runVeskBlock(VeskBlock& block);
+
+    // A fresh allowance of steps for the next program line. Throws AssemblingCancelled when
+    // the front end asked to stop.
+    void startLine();
+    // Counts `steps` of the running code; beyond the line's allowance it is a runtime error
+    // of `context`'s line. Inline: every command takes a step.
+    void takeSteps(std::uint64_t steps, const ExecutionContext& context) {
+        if (steps < m_stepsBeforeLook) {
+            m_stepsBeforeLook -= steps;
+            return;
+        }
+        lookAtBudget(steps, context);
+    }
+    // Charges the making of `value`: nothing for a number of a machine word; for a longer one
+    // a step per 64 bits, and a runtime error beyond the size limit.
+    void chargeNumber(const BinaryNumber& value, const ExecutionContext& context) {
+        if (__builtin_expect(value.length() > 64, 0)) {
+            chargeWideNumber(value.length(), context);
+        }
+    }
+    void chargeWideNumber(std::size_t bits, const ExecutionContext& context);
+    const RunLimits& limits() const { return m_limits; }
 
     // For the nodes.
     Program& program() const { return m_program; }
@@ -111,6 +139,7 @@ private:
                  const InterfaceCommandSequence& commands);
     template <class Block>
     void runInitBlock(Block* block);
+    void lookAtBudget(std::uint64_t steps, const ExecutionContext& context);
 
     Program& m_program;
     ProcessorSyntax& m_settings;
@@ -128,6 +157,10 @@ private:
     int m_callDepth = 0;
     int m_entryDepth = 0;
     std::uintptr_t m_stackBase = 0;
+    RunLimits m_limits;
+    // The line's allowance: the steps until the next look, and the rest after that.
+    std::uint64_t m_stepsBeforeLook = 0;
+    std::uint64_t m_stepsInReserve = 0;
 };
 
 // Runs the commands of a body in order, stopping when one of them returns.

@@ -44,9 +44,10 @@ inline const BinaryNumber* operandInPlace(Expression& operand, ExecutionContext&
     return nullptr;
 }
 
-// The value of an expression.
+// The value of an expression; a copy of a wide number read in place is charged as its making.
 inline BinaryNumber operandValue(Expression& operand, ExecutionContext& context) {
     if (const BinaryNumber* value = operandInPlace(operand, context)) {
+        context.interpreter().chargeNumber(*value, context);
         return *value;
     }
     return operand.evaluate(context);
